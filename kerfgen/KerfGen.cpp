@@ -1,0 +1,102 @@
+#include "KerfGen.h"
+
+#include "DialectCatalogue.h"
+
+void KerfGen::setMachineType(int type)
+{
+    m_machineType = type;
+}
+
+QString &KerfGen::setFileName(const QString &path)
+{
+    fileName = path;
+    return fileName;
+}
+
+void KerfGen::setSheet(Shx_Container *newSheet)
+{
+    origin = Shx_Point(0.0, 0.0, 0.0);
+    sheet = newSheet;
+    if (sheet && !sheet->isEmpty() && sheet->children.first())
+        origin = sheet->children.first()->startPoint();
+    m_lineCount = 0;
+    contourCounter = 0;
+    m_pierceCount = 0;
+    m_cutLength = 0.0;
+    m_markLength = 0.0;
+    m_rapidLength = 0.0;
+}
+
+void KerfGen::setOrigin(const Shx_Point &point)
+{
+    origin = point;
+}
+
+QStringList KerfGen::machineTypeNames()
+{
+    return dialectNames();
+}
+
+QString KerfGen::machineTypeName()
+{
+    if (!dialect(m_machineType))
+        return QString();
+    return machineTypeNames().at(m_machineType - kFirstDialect);
+}
+
+double KerfGen::defaultCodeRatio(int type)
+{
+    const Dialect *row = dialect(type);
+    return row ? row->codeRatio : 1.0;
+}
+
+int KerfGen::machineFamily(int type)
+{
+    const Dialect *row = dialect(type);
+    return row ? row->family : 1;
+}
+
+bool KerfGen::showSettingDialog()
+{
+    // The area and laser dialogs of dialects 72, 74 and 75 are not built yet;
+    // every other dialect has nothing to ask.
+    return true;
+}
+
+void KerfGen::setParameters(const QVariantMap &settings)
+{
+    // Absent keys leave their field alone, so settings accumulate over calls.
+    auto take = [&settings](const char *key, auto store) {
+        const auto it = settings.constFind(QLatin1String(key));
+        if (it != settings.constEnd())
+            store(it.value());
+    };
+    take("Decimals", [this](const QVariant &v) { decimals = v.toUInt(); });
+    take("CodeRatio", [this](const QVariant &v) { codeRatio = v.toDouble(); });
+    take("CheckPlate", [this](const QVariant &v) { checkPlate = v.toBool(); });
+    take("ReturnHome", [this](const QVariant &v) { returnHome = v.toBool(); });
+    take("WarmupTime", [this](const QVariant &v) { warmupTime = v.toDouble(); });
+    take("MarkOffsetX", [this](const QVariant &v) { markOffset.x = v.toDouble(); });
+    take("MarkOffsetY", [this](const QVariant &v) { markOffset.y = v.toDouble(); });
+    take("Thickness", [this](const QVariant &v) { thickness = v.toDouble(); });
+    take("Backend", [this](const QVariant &v) { backend = v.toString(); });
+    take("SpeedCut", [this](const QVariant &v) { speedCut = v.toDouble(); });
+    take("SpeedMove", [this](const QVariant &v) { speedMove = v.toDouble(); });
+    take("SpeedMark", [this](const QVariant &v) { speedMark = v.toDouble(); });
+    take("IgnoreCompensation", [this](const QVariant &v) { ignoreCompensation = v.toBool(); });
+    take("PartNumber", [this](const QVariant &v) { partNumber = v.toInt(); });
+}
+
+bool KerfGen::writeProgram(const QList<ContourRecord *> &, const QList<ContourRecord *> &)
+{
+    // Program writing arrives with the dialect writers.
+    return false;
+}
+
+bool KerfGen::readProgram(Shx_Container **result)
+{
+    // Program import arrives with the readers.
+    if (result)
+        *result = nullptr;
+    return false;
+}

@@ -1,0 +1,32 @@
+#include "ProgramWriter.h"
+
+#include "KerfGen.h"
+#include "NumberFormat.h"
+
+#include <cstdarg>
+#include <cstring>
+
+ProgramWriter::ProgramWriter(KerfGen *owner)
+    : current(0.0, 0.0, 0.0), plugin(owner)
+{
+    if (plugin->sheet)
+        current = plugin->sheet->boundsMin;
+}
+
+bool ProgramWriter::emit(const char *format, ...)
+{
+    if (!file)
+        return false;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(file, format, args);
+    va_end(args);
+    for (const char *p = std::strchr(format, '\n'); p; p = std::strchr(p + 1, '\n'))
+        ++plugin->m_lineCount;
+    return true;
+}
+
+QString ProgramWriter::formatNumber(double value, bool withSign) const
+{
+    return ::formatNumber(value, plugin->codeRatio, plugin->decimals, withSign);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Shx_Point.h"
+#include "XMLNode.h"
+
+#include <QString>
+
+#include <cstdio>
+
+class KerfGen;
+
+// The writer of one program: lives for one writeProgram call and carries the
+// tool position and the one-time flags the dialect writers share.
+class ProgramWriter {
+public:
+    int lastMoveKind = 0;            // 0 none yet, 1 rapid, 2 cut, 3 marking
+    bool firstCutPending = true;
+    bool firstCallPending = true;
+    bool contourStartPending = true;
+    int contourNumber = 0;
+    Shx_Point current;               // where the next move starts
+    XMLNode config;                  // "GCodeType.xml", loaded on first use
+    std::FILE *file = nullptr;
+    KerfGen *plugin = nullptr;
+
+    explicit ProgramWriter(KerfGen *owner);
+    ProgramWriter(const ProgramWriter &) = delete;
+    ProgramWriter &operator=(const ProgramWriter &) = delete;
+
+    // Prints a printf-style format to the program file and raises lineCount
+    // by the newlines of the format itself (not of its arguments). False when
+    // no file is open.
+    bool emit(const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+    // Coordinate text of a length in millimetres, scaled by codeRatio with
+    // `decimals` digits; a "+" in front when withSign is set.
+    QString formatNumber(double value, bool withSign) const;
+};

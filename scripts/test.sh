@@ -1,0 +1,12 @@
+#!/bin/sh
+# Sets everything up, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs the whole test suite.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DQUORLEX_SANITIZE=ON >/dev/null
+cmake --build "$root/build-sanitize" -j "$(nproc)"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+cd "$root/build-sanitize"
+ctest --output-on-failure -j "$(nproc)"
