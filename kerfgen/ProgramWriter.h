@@ -35,4 +35,12 @@ public:
     // Coordinate text of a length in millimetres, scaled by codeRatio with
     // `decimals` digits; a "+" in front when withSign is set.
     QString formatNumber(double value, bool withSign) const;
+
+    // The dialect's program header: restarts lineCount at 1, records the
+    // sheet size and prints the dialect's opening lines. False when no file
+    // is open.
+    bool writeHeader(const QString &programPath);
+
+    // The dialect's closing lines, written after the last part.
+    bool writeFooter();
 };

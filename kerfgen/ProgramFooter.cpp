@@ -1,0 +1,6 @@
+#include "ProgramWriter.h"
+
+bool ProgramWriter::writeFooter()
+{
+    return true;
+}
