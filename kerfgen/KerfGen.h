@@ -8,7 +8,7 @@
 // configuration and the counters of the last program.
 class KerfGen : public QObject, public QL_GcodeInterface {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "org.quorlex.gcode" FILE "kerfgen.json")
+    Q_PLUGIN_METADATA(IID "org.quorlex.gcode")
     Q_INTERFACES(QL_GcodeInterface)
 
 public:
