@@ -1,6 +1,7 @@
 #include "KerfGen.h"
 
 #include "DialectCatalogue.h"
+#include "ProgramReader.h"
 
 void KerfGen::setMachineType(int type)
 {
@@ -95,8 +96,11 @@ bool KerfGen::writeProgram(const QList<ContourRecord *> &, const QList<ContourRe
 
 bool KerfGen::readProgram(Shx_Container **result)
 {
-    // Program import arrives with the readers.
+    ProgramReader reader(this);
+    Shx_Container *container = reader.readProgramFile(fileName, origin);
     if (result)
-        *result = nullptr;
-    return false;
+        *result = container;
+    else
+        delete container; // nobody to hand it to
+    return container != nullptr;
 }

@@ -1,0 +1,165 @@
+// ".gen" nesting files: the G-code they are converted into, the name of the
+// converted file, and the geometry read back from it.
+#include "KerfGen.h"
+#include "ProgramReader.h"
+#include "ReaderFixture.h"
+#include "UserMessage.h"
+
+#include <QFile>
+#include <QtTest>
+
+class TestGenConversion : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void convertsSections_data();
+    void convertsSections();
+    void namesTheConvertedFile_data();
+    void namesTheConvertedFile();
+    void readsTheConvertedProgramBack();
+    void backendGenKeepsTheInput();
+
+private:
+    ScratchFiles m_files;
+    QStringList m_messages;
+};
+
+namespace {
+
+const QByteArray kPrologue = "G92 X0 Y0\nG21\nG91\n";
+const QByteArray kEpilogue = "M02\n";
+
+} // namespace
+
+void TestGenConversion::init()
+{
+    m_messages.clear();
+    UserMessage::setSink([this](UserMessage::Icon, const QString &title, const QString &text) {
+        m_messages << title + QStringLiteral(": ") + text;
+    });
+}
+
+void TestGenConversion::cleanup()
+{
+    UserMessage::setSink({});
+}
+
+void TestGenConversion::convertsSections_data()
+{
+    QTest::addColumn<QByteArray>("gen");
+    QTest::addColumn<QByteArray>("gcode");
+
+    QTest::newRow("first marking path starts with a rapid")
+        << QByteArray("GENERAL_DATA\nSTARTING_POS_X=0\nSTARTING_POS_Y=0\nMARKING_DATA\nSTART_U=10\nSTART_V=20\n"
+                      "U=15\nV=20\nEND_OF_MARKING_DATA\n")
+        << QByteArray("M11\nG00 X10.0 Y20.0\nM09\nG01 X5.0 Y0.0\nM10\n");
+    QTest::newRow("start hook waits for the contour's side")
+        << QByteArray("GENERAL_DATA\nBURNING_DATA\nSTART_U=0\nSTART_V=0\nSHAPE=START_HOOK\nU=2\nV=0\n"
+                      "SHAPE=HOLE\nDIRECTION=1\nU=2\nV=5\nEND_OF_BURNING_DATA\n")
+        << QByteArray("G00 X0.0 Y0.0\nG42\nM07\nG01 X2.0 Y0.0\nG01 X0.0 Y5.0\n");
+    QTest::newRow("outer contour with direction 0 is cut on the right")
+        << QByteArray("GENERAL_DATA\nBURNING_DATA\nSTART_U=0\nSTART_V=0\nSHAPE=START_HOOK\nU=1\nV=0\n"
+                      "SHAPE=OUTER_CONTOUR\nDIRECTION=0\nEND_OF_BURNING_DATA\n")
+        << QByteArray("G00 X0.0 Y0.0\nG42\nM07\nG01 X1.0 Y0.0\n");
+    QTest::newRow("radius makes arcs until it drops to 0")
+        << QByteArray("GENERAL_DATA\nBURNING_DATA\nSTART_U=0\nSTART_V=0\nRADIUS=5\nAMP=1\nORIGIN_U=5\nORIGIN_V=0\n"
+                      "U=10\nV=0\nAMP=-1\nU=0\nV=0\nRADIUS=0\nU=0\nV=3\nEND_OF_BURNING_DATA\n")
+        << QByteArray("G00 X0.0 Y0.0\nG03 X10.0 Y0.0 I5.0 J0.0\nG02 X-10.0 Y0.0 I5.0 J0.0\nG01 X0.0 Y3.0\n");
+    QTest::newRow("end hook closes with M08 G40")
+        << QByteArray("GENERAL_DATA\nBURNING_DATA\nSTART_U=0\nSTART_V=0\nSHAPE=END_HOOK\nU=1\nV=1\n"
+                      "END_OF_BURNING_DATA\nBURNING_DATA\nU=2\nV=2\nEND_OF_BURNING_DATA\n")
+        << QByteArray("G00 X0.0 Y0.0\nG01 X1.0 Y1.0\nM08\nG40\nG01 X1.0 Y1.0\n");
+    QTest::newRow("one rapid per idle section")
+        << QByteArray("GENERAL_DATA\nSTART_U=0\nSTART_V=0\nIDLE_DATA\nU=4\nV=0\nU=8\nV=0\nEND_OF_IDLE_DATA\n")
+        << QByteArray("G00 X0.0 Y0.0\nG00 X4.0 Y0.0\n");
+    QTest::newRow("a move outside every section writes nothing")
+        << QByteArray("GENERAL_DATA\nSTART_U=0\nSTART_V=0\nU=4\nV=7\n")
+        << QByteArray("G00 X0.0 Y0.0\n");
+    QTest::newRow("M12 only after a marking section")
+        << QByteArray("GENERAL_DATA\nMARKING_DATA\nEND_OF_MARKING_DATA\nBURNING_DATA\nEND_OF_BURNING_DATA\n"
+                      "BURNING_DATA\n")
+        << QByteArray("M11\nM10\nM12\n");
+    QTest::newRow("start value on a last line without its line break")
+        << QByteArray("GENERAL_DATA\nSTART_U=12.5\nSTART_V=7.5") << QByteArray("G00 X12.5 Y7.5\n");
+    QTest::newRow("key that must begin the line is ignored inside it")
+        << QByteArray("GENERAL_DATA\nBURNING_DATA\nSTART_U=0\nSTART_V=0\nX U=4\nU=1\nV=1\n")
+        << QByteArray("G00 X0.0 Y0.0\nG01 X1.0 Y1.0\n");
+}
+
+void TestGenConversion::convertsSections()
+{
+    QFETCH(QByteArray, gen);
+    QFETCH(QByteArray, gcode);
+    KerfGen plugin;
+    plugin.setMachineType(1);
+    plugin.backend = QStringLiteral("txt");
+    ProgramReader reader(&plugin);
+    ContainerPtr container(reader.readProgramFile(m_files.write(QStringLiteral("plate.gen"), gen), Shx_Point()));
+    QVERIFY(container);
+    QCOMPARE(m_files.read(QStringLiteral("plate.txt")), kPrologue + gcode + kEpilogue);
+}
+
+void TestGenConversion::namesTheConvertedFile_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("lower-case extension") << "plate1.gen" << "plate1.txt" << QStringList();
+    QTest::newRow("upper-case extension") << "PLATE.GEN" << "PLATE.txt" << QStringList();
+    QTest::newRow("last .gen counts") << "a.gen.b.gen" << "a.gen.b.txt" << QStringList();
+    QTest::newRow("no .gen in the name") << "plate.nc" << QString()
+                                         << QStringList{"File Error: Please Open File With Name as *.gen"};
+}
+
+void TestGenConversion::namesTheConvertedFile()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(QStringList, messages);
+    KerfGen plugin;
+    plugin.setMachineType(1);
+    plugin.backend = QStringLiteral("txt");
+    ProgramReader reader(&plugin);
+    ContainerPtr container(reader.readProgramFile(m_files.write(input, "GENERAL_DATA\n"), Shx_Point()));
+    QCOMPARE(container != nullptr, !output.isEmpty());
+    if (!output.isEmpty())
+        QVERIFY(QFile::exists(m_files.path(output)));
+    QCOMPARE(m_messages, messages);
+}
+
+void TestGenConversion::readsTheConvertedProgramBack()
+{
+    KerfGen plugin;
+    plugin.setMachineType(1);
+    plugin.backend = QStringLiteral("nc");
+    plugin.setFileName(m_files.write(QStringLiteral("part.gen"),
+                                     "GENERAL_DATA\nSTARTING_POS_X=0\nSTARTING_POS_Y=0\n"
+                                     "MARKING_DATA\nSTART_U=10\nSTART_V=0\nU=20\nV=0\nEND_OF_MARKING_DATA\n"
+                                     "BURNING_DATA\nSTART_U=30\nSTART_V=0\nSHAPE=START_HOOK\nU=35\nV=0\n"
+                                     "SHAPE=OUTER_CONTOUR\nDIRECTION=1\nRADIUS=5\nAMP=1\nORIGIN_U=40\n"
+                                     "ORIGIN_V=0\nU=45\nV=0\nEND_OF_BURNING_DATA\n"));
+    Shx_Container *container = nullptr;
+    QVERIFY(plugin.readProgram(&container));
+    ContainerPtr owned(container);
+    // Only the first path of a .gen file starts with a rapid; the start of
+    // the burning path is no move in the converted program.
+    QCOMPARE(describe(container), (QStringList{"1 L 0,0 > 10,0", "2 L 10,0 > 20,0", "4 L 20,0 > 25,0",
+                                               "4 A 25,0 > 35,0 c 30,0 ccw"}));
+}
+
+void TestGenConversion::backendGenKeepsTheInput()
+{
+    const QByteArray gen = "GENERAL_DATA\nBURNING_DATA\nSTART_U=1\nSTART_V=1\n";
+    KerfGen plugin;
+    plugin.setMachineType(1);
+    plugin.backend = QStringLiteral("gen");
+    ProgramReader reader(&plugin);
+    ContainerPtr container(reader.readProgramFile(m_files.write(QStringLiteral("same.gen"), gen), Shx_Point()));
+    QVERIFY(!container);
+    QCOMPARE(m_files.read(QStringLiteral("same.gen")), gen);
+}
+
+QTEST_GUILESS_MAIN(TestGenConversion)
+#include "tst_gen_conversion.moc"
