@@ -1,6 +1,7 @@
 #include "KerfGen.h"
 
 #include "DialectCatalogue.h"
+#include "ProgramWriter.h"
 #include "ProgramReader.h"
 
 void KerfGen::setMachineType(int type)
@@ -88,10 +89,10 @@ void KerfGen::setParameters(const QVariantMap &settings)
     take("PartNumber", [this](const QVariant &v) { partNumber = v.toInt(); });
 }
 
-bool KerfGen::writeProgram(const QList<ContourRecord *> &, const QList<ContourRecord *> &)
+bool KerfGen::writeProgram(const QList<ContourRecord *> &marks, const QList<ContourRecord *> &parts)
 {
-    // Program writing arrives with the dialect writers.
-    return false;
+    ProgramWriter writer(this);
+    return writer.writeProgram(marks, parts);
 }
 
 bool KerfGen::readProgram(Shx_Container **result)

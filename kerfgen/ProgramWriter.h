@@ -3,11 +3,14 @@
 #include "Shx_Point.h"
 #include "XMLNode.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdio>
 
 class KerfGen;
+class Shx_Entity;
+struct ContourRecord;
 
 // The writer of one program: lives for one writeProgram call and carries the
 // tool position and the one-time flags the dialect writers share.
@@ -43,4 +46,26 @@ public:
 
     // The dialect's closing lines, written after the last part.
     bool writeFooter();
+
+    // The whole program into plugin->fileName. False when there is nothing
+    // to cut, the dialect is unknown, the file cannot be opened, or not all
+    // of the text reached the disk.
+    bool writeProgram(const QList<ContourRecord *> &marks, const QList<ContourRecord *> &parts);
+    // One part by the generic part writer: rapid to its entry, then its
+    // sections in cutting order.
+    void writePart(ContourRecord *record);
+    void writeSheetTour();
+    void writeRapidTo(const Shx_Point &point);
+    // The move dispatcher: joins the entity to `position` (the host's entity
+    // moves), prints it in the dialect's words, carries `position` forward as
+    // printed and keeps the counters.
+    void writeMove(Shx_Entity *entity, Shx_Point &position, bool rapid, bool kerfRight);
+    void writeFullTurn(Shx_Entity *circle, Shx_Point &position, bool rapid, bool kerfRight);
+
+    // The marking pass.
+    bool beginMarking();
+    void writeMarking(const ContourRecord *record);
+    bool endMarking(const Shx_Point &point);
+    void writeMarkingMove(Shx_Entity *entity, bool traverse);
+    bool markingRefusalShown = false; // a dialect that cannot mark says so once
 };

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ContourWriterFormat.h"
+
+class Shx_Entity;
+
+// A text printed in a left-hand and a right-hand compensation form; a null
+// right form means the same text on both sides.
+struct SideText {
+    const char *left = nullptr;
+    const char *right = nullptr;
+
+    constexpr SideText() = default;
+    constexpr SideText(const char *both) : left(both) {}
+    constexpr SideText(const char *leftText, const char *rightText) : left(leftText), right(rightText) {}
+
+    const char *forSide(bool kerfRight) const { return kerfRight && right ? right : left; }
+};
+
+struct MoveFormats {
+    const char *rapid;
+    const char *line;
+    const char *clockwise;
+    const char *counterClockwise;
+
+    const char *cutFormat(const Shx_Entity &entity) const;
+};
+
+struct ContourMember;
+using CutWriter = void (*)(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
+using RapidWriter = void (*)(ProgramWriter &, const ContourMember &, const MoveTexts &);
+
+// One member of the contour-writer family: the texts a dialect prints for a
+// move, and the named writer of its real extras where it has any.
+struct ContourMember {
+    const char *dialects;   // "1 4-12 14": numbers and ranges
+    NumberStyle numbers;
+    Numbering numbering;    // value of every "N%" word
+    SideText start[4];      // cut start, printed in order
+    const char *end[2];     // cut end, printed in order
+    MoveFormats formats;
+    CutWriter cut;          // the shared skeleton when null
+    RapidWriter rapid;      // the shared skeleton when null
+};
+
+// The member that writes a dialect's moves, or null when it prints none.
+const ContourMember *contourMember(int dialect, bool ignoreCompensation);
+
+// The shared skeleton's steps, also used by the named writers.
+// The cut-start texts; `argument` fills a "%d" after the line number (the
+// dwell of dialect 49).
+void printCutStart(ProgramWriter &writer, const ContourMember &member, bool kerfRight, int argument = 0);
+void printMove(ProgramWriter &writer, const ContourMember &member, const char *format, const MoveTexts &t);
+void plainCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t, bool kerfRight);
+void plainRapid(ProgramWriter &writer, const ContourMember &member, const MoveTexts &t);
+
+// Named writers of the members with extras.
+void essiCut(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
+void essiRapid(ProgramWriter &, const ContourMember &, const MoveTexts &);
+void cut47(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
+void cut49(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
+void rapid62(ProgramWriter &, const ContourMember &, const MoveTexts &);
+void cut65(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
+void rapid65(ProgramWriter &, const ContourMember &, const MoveTexts &);
+void cut66(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
+void rapid68(ProgramWriter &, const ContourMember &, const MoveTexts &);
+void cut69(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
+void cut70(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
+void cut73(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
+
+// Whether a dialect list such as "1 4-12 14" names the dialect; shared by
+// the marking tables.
+bool listsDialect(const char *list, int dialect);

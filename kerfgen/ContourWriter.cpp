@@ -1,0 +1,110 @@
+// The move dispatcher and the skeleton every contour writer shares.
+#include "ContourMembers.h"
+
+#include "DialectCatalogue.h"
+#include "KerfGen.h"
+#include "Shx_Arc.h"
+#include "Shx_Line.h"
+
+#include <cmath>
+
+namespace {
+
+bool cutStartDue(const ProgramWriter &writer)
+{
+    // Not after a marking move: the marking pass ends with its own rapid.
+    return writer.lastMoveKind == 0 || writer.lastMoveKind == 1;
+}
+
+} // namespace
+
+void printCutStart(ProgramWriter &writer, const ContourMember &member, bool kerfRight, int argument)
+{
+    for (const SideText &text : member.start) {
+        if (text.left)
+            emitNumbered(writer, member.numbering, text.forSide(kerfRight), argument);
+    }
+}
+
+void printMove(ProgramWriter &writer, const ContourMember &member, const char *format, const MoveTexts &t)
+{
+    emitNumbered(writer, member.numbering, format, t.x.constData(), t.y.constData(), t.i.constData(),
+                 t.j.constData());
+}
+
+void plainCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+              bool kerfRight)
+{
+    if (cutStartDue(writer))
+        printCutStart(writer, member, kerfRight);
+    printMove(writer, member, member.formats.cutFormat(entity), t);
+}
+
+void plainRapid(ProgramWriter &writer, const ContourMember &member, const MoveTexts &t)
+{
+    if (writer.lastMoveKind == 2)
+        emitAll(writer, member.numbering, member.end);
+    printMove(writer, member, member.formats.rapid, t);
+}
+
+void ProgramWriter::writeMove(Shx_Entity *entity, Shx_Point &position, bool rapid, bool kerfRight)
+{
+    if (!entity || !file || entity->isOtherKind())
+        return;
+    if (entity->isCircle()) {
+        writeFullTurn(entity, position, rapid, kerfRight);
+        return;
+    }
+
+    // Join the move to the tool position; the host's entity moves with it.
+    if (entity->isArc())
+        entity->translate(position - entity->startPoint());
+    else if (entity->isLine())
+        static_cast<Shx_Line *>(entity)->start = position;
+    else
+        return;
+
+    if (entity->length() < 0.1 * plugin->decimals)
+        return;
+
+    if (const ContourMember *member = contourMember(plugin->m_machineType, plugin->ignoreCompensation)) {
+        const MoveTexts t = moveTexts(*this, *entity, member->numbers);
+        if (rapid)
+            (member->rapid ? member->rapid : plainRapid)(*this, *member, t);
+        else
+            (member->cut ? member->cut : plainCut)(*this, *member, *entity, t, kerfRight);
+    }
+
+    // Carry the position exactly as the printed text takes the machine.
+    const Dialect *row = dialect(plugin->m_machineType);
+    const bool absolute = row && row->coordinates == Coordinates::Absolute;
+    const Shx_Point from = absolute ? plugin->origin : entity->startPoint();
+    const Shx_Point d = entity->endPoint() - from;
+    position = from + Shx_Point(asPrinted(*this, d.x), asPrinted(*this, d.y), 0.0);
+
+    if (rapid) {
+        plugin->m_rapidLength += entity->length();
+    } else {
+        plugin->m_cutLength += entity->length();
+        if (lastMoveKind != 2)
+            ++plugin->m_pierceCount;
+    }
+    lastMoveKind = rapid ? 1 : 2;
+}
+
+void ProgramWriter::writeFullTurn(Shx_Entity *circle, Shx_Point &position, bool rapid, bool kerfRight)
+{
+    // A full turn as two counter-clockwise half arcs from the point of the
+    // circle facing the tool (where the entry rapid left it): every
+    // controller cuts them, and a hole cut counter-clockwise keeps a
+    // left-hand kerf inside the hole. The circle is joined like an arc.
+    const double r = circle->radius();
+    const double a = circle->centerPoint().angleTo(position);
+    const Shx_Point entry = circle->centerPoint() + Shx_Point::fromPolar(r, a);
+    circle->translate(position - entry);
+    const Shx_Point centre = circle->centerPoint();
+    Shx_Arc first(centre, r, a, a + M_PI, false);
+    Shx_Arc second(centre, r, a + M_PI, a + 2.0 * M_PI, false);
+    writeMove(&first, position, rapid, kerfRight);
+    writeMove(&second, position, rapid, kerfRight);
+}

@@ -1,0 +1,47 @@
+// The ESSI skeleton: tool and compensation codes as lines of their own,
+// chosen by what the last move was.
+#include "ContourMembers.h"
+
+#include "KerfGen.h"
+
+namespace {
+
+struct EssiCodes {
+    SideText cutFromNothing;  // first move of the program is a cut
+    SideText cutAfterRapid;
+    const char *rapidFromNothing;
+    const char *rapidAfterCut;
+};
+
+const EssiCodes kCompensated{{"29\n7\n", "30\n7\n"}, {"6\n29\n7\n", "6\n30\n7\n"}, "5\n", "8\n38\n5\n"};
+// Dialect 2 with "IgnoreCompensation": no 29/30/38.
+const EssiCodes kUncompensated{{"7\n"}, {"6\n7\n"}, "5\n", "8\n5\n"};
+
+const EssiCodes &codes(const ProgramWriter &writer)
+{
+    const bool uncompensated = writer.plugin->ignoreCompensation && writer.plugin->m_machineType == 2;
+    return uncompensated ? kUncompensated : kCompensated;
+}
+
+} // namespace
+
+void essiCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+             bool kerfRight)
+{
+    const EssiCodes &c = codes(writer);
+    if (writer.lastMoveKind == 0)
+        emitNumbered(writer, member.numbering, c.cutFromNothing.forSide(kerfRight));
+    else if (writer.lastMoveKind == 1)
+        emitNumbered(writer, member.numbering, c.cutAfterRapid.forSide(kerfRight));
+    printMove(writer, member, member.formats.cutFormat(entity), t);
+}
+
+void essiRapid(ProgramWriter &writer, const ContourMember &member, const MoveTexts &t)
+{
+    const EssiCodes &c = codes(writer);
+    if (writer.lastMoveKind == 0)
+        emitNumbered(writer, member.numbering, c.rapidFromNothing);
+    else if (writer.lastMoveKind == 2)
+        emitNumbered(writer, member.numbering, c.rapidAfterCut);
+    printMove(writer, member, member.formats.rapid, t);
+}

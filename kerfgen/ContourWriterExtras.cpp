@@ -1,0 +1,165 @@
+// The named writers of the contour members that do more than the shared
+// skeleton: each adds its dialect's one or two extras around the skeleton's
+// steps.
+#include "ContourMembers.h"
+
+#include "KerfGen.h"
+#include "Shx_Entity.h"
+
+namespace {
+
+bool cutStartDue(const ProgramWriter &writer)
+{
+    return writer.lastMoveKind == 0 || writer.lastMoveKind == 1;
+}
+
+// Dialect 47: the cut right after a rapid ends its line with the torch codes.
+constexpr MoveFormats kAfterRapid47{nullptr, "N%dG01X%sY%sM14M16\n", "N%dG02X%sY%sI%sJ%sM14M16\n",
+                                    "N%dG03X%sY%sI%sJ%sM14M16\n"};
+constexpr const char *kFirstCut47 = "N%dM10M07\n";
+
+// Dialect 65: the first cut of a contour carries M04 and opens the contour.
+constexpr MoveFormats kOpening65{nullptr, "\nN%dG1X%sY%sM04", "\nN%dG2X%sY%sI%sJ%sM04", "\nN%dG3X%sY%sI%sJ%sM04"};
+constexpr const char *kFirstCut65 = "\nN%dG10S0";
+constexpr const char *kContourOpen65 = "\n(<Contour>)";
+
+// Dialect 66: the first cut of a contour switches compensation on itself.
+constexpr MoveFormats kOpeningLeft66{nullptr, "G01G41X%sY%s\n", "G02G41X%sY%sI%sJ%s\n", "G03G41X%sY%sI%sJ%s\n"};
+constexpr MoveFormats kOpeningRight66{nullptr, "G01G42X%sY%s\n", "G02G42X%sY%sI%sJ%s\n", "G03G42X%sY%sI%sJ%s\n"};
+
+constexpr const char *kFirstCut70 = "N%d Q990051\n";
+
+// Dialect 73: the cutting cycle by plate thickness (upper bound inclusive).
+struct ThicknessCall {
+    double upTo;
+    const char *call;
+};
+constexpr ThicknessCall kCalls73[] = {{3.0, "(CALL 9001)\n"}, {6.0, "(CALL 9002)\n"}};
+constexpr const char *kThickCall73 = "(CALL 9003)\n";
+constexpr const char *kFirstCall73 = "(CALL 9000)\n";
+constexpr const char *kFirstTool73 = "T1D1\n";
+
+} // namespace
+
+void cut47(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+           bool kerfRight)
+{
+    const bool afterRapid = writer.lastMoveKind == 1;
+    if (cutStartDue(writer))
+        printCutStart(writer, member, kerfRight);
+    if (afterRapid && writer.firstCutPending) {
+        emitNumbered(writer, member.numbering, kFirstCut47);
+        writer.firstCutPending = false;
+    }
+    const MoveFormats &formats = afterRapid ? kAfterRapid47 : member.formats;
+    printMove(writer, member, formats.cutFormat(entity), t);
+}
+
+void cut49(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+           bool kerfRight)
+{
+    if (cutStartDue(writer))
+        printCutStart(writer, member, kerfRight, int(writer.plugin->warmupTime));
+    printMove(writer, member, member.formats.cutFormat(entity), t);
+}
+
+void rapid62(ProgramWriter &writer, const ContourMember &member, const MoveTexts &t)
+{
+    // The torch-off line comes before every rapid, cut or no cut before it.
+    emitAll(writer, member.numbering, member.end);
+    printMove(writer, member, member.formats.rapid, t);
+}
+
+void rapid65(ProgramWriter &writer, const ContourMember &member, const MoveTexts &t)
+{
+    plainRapid(writer, member, t);
+    writer.contourStartPending = true;
+}
+
+void cut65(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+           bool kerfRight)
+{
+    if (cutStartDue(writer) && writer.firstCutPending) {
+        emitNumbered(writer, member.numbering, kFirstCut65);
+        writer.firstCutPending = false;
+    }
+    if (!writer.contourStartPending) {
+        printMove(writer, member, member.formats.cutFormat(entity), t);
+        return;
+    }
+    printMove(writer, member, kOpening65.cutFormat(entity), t);
+    writer.contourStartPending = false;
+    emitNumbered(writer, member.numbering, kContourOpen65);
+    printCutStart(writer, member, kerfRight);
+}
+
+void cut66(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+           bool kerfRight)
+{
+    if (cutStartDue(writer)) {
+        printCutStart(writer, member, kerfRight);
+        writer.contourStartPending = true;
+    }
+    if (!writer.contourStartPending) {
+        printMove(writer, member, member.formats.cutFormat(entity), t);
+        return;
+    }
+    const MoveFormats &opening = kerfRight ? kOpeningRight66 : kOpeningLeft66;
+    printMove(writer, member, opening.cutFormat(entity), t);
+    writer.contourStartPending = false;
+}
+
+void rapid68(ProgramWriter &writer, const ContourMember &member, const MoveTexts &t)
+{
+    if (writer.lastMoveKind == 2)
+        emitAll(writer, member.numbering, member.end);
+    // The N word and R70 both carry the contour counter, not a line number.
+    const int counter = ++writer.plugin->contourCounter;
+    writer.emit(member.formats.rapid, counter, counter, t.x.constData(), t.y.constData());
+}
+
+void cut69(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+           bool kerfRight)
+{
+    if (cutStartDue(writer)) {
+        // The N word of the cut start is the contour counter.
+        const int counter = ++writer.plugin->contourCounter;
+        writer.emit(member.start[0].forSide(kerfRight), counter);
+    }
+    printMove(writer, member, member.formats.cutFormat(entity), t);
+}
+
+void cut70(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+           bool kerfRight)
+{
+    const bool afterRapid = writer.lastMoveKind == 1;
+    // The laser is switched on before every cut move.
+    printCutStart(writer, member, kerfRight);
+    if (afterRapid && writer.firstCutPending) {
+        emitNumbered(writer, member.numbering, kFirstCut70);
+        writer.firstCutPending = false;
+    }
+    printMove(writer, member, member.formats.cutFormat(entity), t);
+}
+
+void cut73(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+           bool kerfRight)
+{
+    if (cutStartDue(writer)) {
+        if (writer.firstCallPending)
+            writer.emit(kFirstCall73);
+        const char *call = kThickCall73;
+        for (const ThicknessCall &row : kCalls73) {
+            if (writer.plugin->thickness <= row.upTo) {
+                call = row.call;
+                break;
+            }
+        }
+        writer.emit(call);
+        if (writer.firstCallPending)
+            writer.emit(kFirstTool73);
+        printCutStart(writer, member, kerfRight);
+        writer.firstCallPending = false;
+    }
+    printMove(writer, member, member.formats.cutFormat(entity), t);
+}
