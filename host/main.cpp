@@ -11,6 +11,7 @@ namespace {
 const HostCommand kCommands[] = {
     {"list", "", listCommand},
     {"check", "<job.json>", checkCommand},
+    {"update", "<token>", updateCommand},
 };
 
 int usage()

@@ -1,0 +1,223 @@
+// version.xml, the outdated rule and the file moves of an update run.
+#include "InstallFiles.h"
+#include "VersionFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+FileStamp stamp(const QString &version, const QDateTime &modified)
+{
+    FileStamp result;
+    result.versionText = version;
+    parseVersion(result);
+    result.modified = modified;
+    return result;
+}
+
+} // namespace
+
+class UpdateFilesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parsesVersions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::newRow("three numbers") << "1.2.3" << QList<int>{1, 2, 3};
+        QTest::newRow("empty part dropped") << "1..2.3" << QList<int>{1, 2, 3};
+        QTest::newRow("two parts") << "1.2" << QList<int>{0, 0, 0};
+        QTest::newRow("letter") << "1.a.3" << QList<int>{0, 0, 0};
+        QTest::newRow("sign") << "1.-2.3" << QList<int>{0, 0, 0};
+        QTest::newRow("four parts") << "1.2.3.4" << QList<int>{0, 0, 0};
+        QTest::newRow("beyond 32 bits") << "1.2.99999999999" << QList<int>{0, 0, 0};
+        QTest::newRow("empty") << "" << QList<int>{0, 0, 0};
+    }
+    void parsesVersions()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, numbers);
+        FileVersion file;
+        file.versionText = text;
+        parseVersion(file);
+        QCOMPARE((QList<int>{file.major, file.minor, file.patch}), numbers);
+    }
+
+    void decidesOutdated_data()
+    {
+        const QDateTime t0(QDate(2024, 5, 1), QTime(12, 0, 0));
+        QTest::addColumn<FileStamp>("local");
+        QTest::addColumn<FileStamp>("server");
+        QTest::addColumn<bool>("outdated");
+        QTest::newRow("same version, server newer") << stamp("1.2.3", t0) << stamp("1.2.3", t0.addSecs(1)) << true;
+        QTest::newRow("same version, same time") << stamp("1.2.3", t0) << stamp("1.2.3", t0) << false;
+        QTest::newRow("same version, server older") << stamp("1.2.3", t0) << stamp("1.2.3", t0.addSecs(-60)) << false;
+        QTest::newRow("server version lower") << stamp("1.2.3", t0) << stamp("1.2.2", t0.addSecs(-60)) << true;
+        QTest::newRow("unreadable local") << stamp("x", t0) << stamp("1.0.0", t0.addSecs(-60)) << true;
+        QTest::newRow("missing local file") << stamp("1.2.3", QDateTime()) << stamp("1.2.3", t0) << true;
+    }
+    void decidesOutdated()
+    {
+        QFETCH(FileStamp, local);
+        QFETCH(FileStamp, server);
+        QFETCH(bool, outdated);
+        QCOMPARE(isOutdated(local, server), outdated);
+    }
+
+    void rendersVersionFile()
+    {
+        FileVersions files;
+        FileVersion a;
+        a.path = "bin/a.dll";
+        a.versionText = "1.2.3";
+        FileVersion b;
+        b.path = "bin/b.dll";
+        b.versionText = "1.0.0";
+        files.insert(b.path, b);
+        files.insert(a.path, a);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("version.xml");
+        writeVersionFile(files, path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("<?xml version = \"1.0\"?>\n\n<Quorlex>\n<COUNT>2</COUNT>\n\n<FILES>\n"
+                                            "<FILE version=\"1.2.3\">bin/a.dll</FILE>\n\n"
+                                            "<FILE version=\"1.0.0\">bin/b.dll</FILE>\n</FILES>\n</Quorlex>\n\n"));
+        // What was written reads back the same.
+        const FileVersions back = readVersionFile(path);
+        QCOMPARE(back.keys(), files.keys());
+        QCOMPARE(back.value("bin/a.dll").major, 1);
+        QCOMPARE(back.value("bin/a.dll").patch, 3);
+    }
+
+    void readsDamagedVersionFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("empty") << QByteArray() << QStringList();
+        QTest::newRow("not xml") << QByteArray("FILE bin/a.dll") << QStringList();
+        QTest::newRow("cut short") << QByteArray("<Quorlex><FILES><FILE version=\"1.0.0\">a") << QStringList();
+        QTest::newRow("no version attribute") << QByteArray("<Q><FILE>a</FILE></Q>") << QStringList{"a"};
+        QTest::newRow("nested anywhere, later wins")
+            << QByteArray("<Q><X><FILE version=\"1.0.0\">a</FILE></X><FILE version=\"2.0.0\">a</FILE></Q>")
+            << QStringList{"a"};
+    }
+    void readsDamagedVersionFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, keys);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("version.xml"), content);
+        const FileVersions files = readVersionFile(dir.filePath("version.xml"));
+        QCOMPARE(files.keys(), keys);
+        if (QByteArray(QTest::currentDataTag()).startsWith("nested"))
+            QCOMPARE(files.value("a").major, 2);
+    }
+
+    void readsLocalStamps()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.path() + "/";
+        writeFile(base + "version.xml", "<Q><FILE version=\"1.0.0\">bin/a.dll</FILE><FILE version=\"1.0.0\">gone.dll</FILE></Q>");
+        writeFile(base + "bin/a.dll", "a");
+        const FileStamps stamps = readLocalFiles(base + "version.xml", base);
+        QCOMPARE(stamps.size(), 2);
+        QVERIFY(stamps.value("bin/a.dll").modified.isValid());
+        QVERIFY(!stamps.value("gone.dll").modified.isValid());
+        QVERIFY(readLocalFiles(base + "missing.xml", base).isEmpty());
+    }
+
+    void judgesServerPaths_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("plain") << "Quorlex.exe" << true;
+        QTest::newRow("sub-folder") << "plugins/new/x.dll" << true;
+        QTest::newRow("dots in a name") << "a..b/x.1.2.dll" << true;
+        QTest::newRow("climbing") << "../outside.txt" << false;
+        QTest::newRow("climbing inside") << "bin/../../outside.txt" << false;
+        QTest::newRow("absolute") << "/etc/passwd" << false;
+        QTest::newRow("drive letter") << "C:/Windows/x.dll" << false;
+        QTest::newRow("drive relative") << "C:x.dll" << false;
+        QTest::newRow("backslash") << "..\\outside.txt" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("empty part") << "bin//a.dll" << false;
+        QTest::newRow("trailing slash") << "bin/" << false;
+        QTest::newRow("dot") << "./a.dll" << false;
+    }
+    void judgesServerPaths()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, inside);
+        QCOMPARE(InstallFiles::isInstallPath(path), inside);
+    }
+
+    void makesTempNames()
+    {
+        QTemporaryDir dir;
+        const QString install = dir.path() + "/";
+        const QString first = InstallFiles::makeTempFileName(install);
+        QVERIFY(QFileInfo(install + "tmps").isDir());
+        QVERIFY(first.endsWith(".tmp"));
+        QCOMPARE(QFileInfo(first).absolutePath(), QFileInfo(install + "tmps").absoluteFilePath());
+        writeFile(first, "x");
+        const QString second = InstallFiles::makeTempFileName(install);
+        QVERIFY(second != first);
+        QVERIFY(!QFileInfo::exists(second));
+    }
+
+    void givesUpWithoutTempFolder()
+    {
+        QTemporaryDir dir;
+        const QString install = dir.path() + "/";
+        writeFile(install + "tmps", "a file where the folder should be");
+        const QString saved = QDir::currentPath();
+        QCOMPARE(InstallFiles::makeTempFileName(install), QString());
+        QDir::setCurrent(saved);
+    }
+
+    void replacesFilesCreatingFolders()
+    {
+        QTemporaryDir dir;
+        const QString install = dir.path() + "/";
+        writeFile(install + "tmps/1.tmp", "new");
+        QVERIFY(InstallFiles::replaceFile(install + "tmps/1.tmp", install + "plugins/new/x.dll"));
+        QFile moved(install + "plugins/new/x.dll");
+        QVERIFY(moved.open(QIODevice::ReadOnly));
+        QCOMPARE(moved.readAll(), QByteArray("new"));
+
+        writeFile(install + "tmps/2.tmp", "newer");
+        QVERIFY(InstallFiles::replaceFile(install + "tmps/2.tmp", install + "plugins/new/x.dll"));
+        moved.close();
+        QVERIFY(moved.open(QIODevice::ReadOnly));
+        QCOMPARE(moved.readAll(), QByteArray("newer"));
+        QVERIFY(!InstallFiles::replaceFile(install + "tmps/missing.tmp", install + "y.dll"));
+    }
+
+    void cleansOnlyTempFiles()
+    {
+        QTemporaryDir dir;
+        const QString install = dir.path() + "/";
+        writeFile(install + "tmps/a.tmp", "");
+        writeFile(install + "tmps/b_1.tmp", "");
+        writeFile(install + "tmps/keep.dll", "");
+        InstallFiles::cleanTempFiles(install);
+        QCOMPARE(QDir(install + "tmps").entryList(QDir::Files), QStringList{"keep.dll"});
+    }
+};
+
+Q_DECLARE_METATYPE(FileStamp)
+
+QTEST_GUILESS_MAIN(UpdateFilesTest)
+#include "tst_update_files.moc"

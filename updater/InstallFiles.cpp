@@ -1,0 +1,60 @@
+#include "InstallFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace InstallFiles {
+
+QString makeTempFileName(const QString &installDir)
+{
+    const QString dir = installDir + QStringLiteral("tmps");
+    if (!QFileInfo(dir).isDir()) {
+        if (!QDir::setCurrent(installDir) || !QDir().mkdir(QStringLiteral("tmps")))
+            return QString();
+    }
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss-zzz"));
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const QString name = attempt == 0 ? installDir + QStringLiteral("/tmps/%1.tmp").arg(stamp)
+                                          : installDir + QStringLiteral("/tmps/%1_%2.tmp").arg(stamp).arg(attempt);
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+    return QString();
+}
+
+bool replaceFile(const QString &tmp, const QString &dest)
+{
+    const QString folder = QFileInfo(dest).absolutePath();
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        return false;
+    if (QFileInfo::exists(dest) && !QFile::remove(dest))
+        return false;
+    return QFile::rename(tmp, dest);
+}
+
+void cleanTempFiles(const QString &folder)
+{
+    QDir dir(folder + QStringLiteral("tmps"));
+    if (!dir.exists())
+        return;
+    const QStringList names = dir.entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : names)
+        dir.remove(name);
+}
+
+bool isInstallPath(const QString &path)
+{
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\'))
+        || path.contains(QLatin1Char(':')) || path.contains(QChar(0)))
+        return false;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    for (const QString &part : parts) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+    }
+    return true;
+}
+
+} // namespace InstallFiles

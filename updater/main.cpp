@@ -1,0 +1,24 @@
+// The updater: started by the host without arguments of its own.
+#include "DownloadNetworkManager.h"
+#include "ServerExchange.h"
+#include "updateWindow.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    // An operator (or a test) on a slow or fast link may shorten or lengthen
+    // the waits without any transfer.
+    bool ok = false;
+    const int timeoutMs = qEnvironmentVariableIntValue("QUORLEX_UPDATER_TIMEOUT_MS", &ok);
+    if (ok && timeoutMs > 0) {
+        ServerExchange::timeoutMs = timeoutMs;
+        DownloadNetworkManager::idleTimeoutMs = timeoutMs;
+    }
+    updateWindow window;
+    window.show();
+    window.on_btnTest_clicked();
+    // Whatever happened was told to the user; the host reads no status.
+    return 0;
+}
