@@ -1,6 +1,10 @@
 #include "ProgramWriter.h"
 
+#include "FooterTable.h"
+#include "KerfGen.h"
+
 bool ProgramWriter::writeFooter()
 {
+    printDialectText(*this, footerText(plugin->m_machineType), StepValues());
     return true;
 }

@@ -1,9 +1,23 @@
 #include "ProgramWriter.h"
 
+#include "HeaderTable.h"
 #include "KerfGen.h"
+#include "ProgramName.h"
 
-bool ProgramWriter::writeHeader(const QString &)
+bool ProgramWriter::writeHeader(const QString &programPath)
 {
-    plugin->m_lineCount = 1;
-    return file != nullptr;
+    KerfGen &settings = *plugin;
+    settings.m_lineCount = 1;
+    StepValues values;
+    if (settings.sheet) {
+        values.width = settings.sheet->boundsMax.x - settings.sheet->boundsMin.x;
+        values.height = settings.sheet->boundsMax.y - settings.sheet->boundsMin.y;
+        settings.sheetWidth = values.width;
+        settings.sheetHeight = values.height;
+    }
+    if (!file)
+        return false;
+    values.programName = programName(settings.m_machineType, programPath);
+    printDialectText(*this, headerText(settings.m_machineType), values);
+    return true;
 }

@@ -47,6 +47,11 @@ public:
     // The dialect's closing lines, written after the last part.
     bool writeFooter();
 
+    // A thickness-dependent process parameter from "GCodeType.xml" in the
+    // current directory (loaded into `config` on first use); invalid when
+    // the file or the entry is missing.
+    QVariant thicknessParameter(QString name, double thickness, bool interpolate);
+
     // The whole program into plugin->fileName. False when there is nothing
     // to cut, the dialect is unknown, the file cannot be opened, or not all
     // of the text reached the disk.
