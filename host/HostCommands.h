@@ -24,4 +24,5 @@ QL_GcodeInterface *loadKerfGen();
 // The commands, one per file.
 int listCommand(const QStringList &args);
 int checkCommand(const QStringList &args);
+int writeCommand(const QStringList &args);
 int updateCommand(const QStringList &args);

@@ -11,6 +11,7 @@ namespace {
 const HostCommand kCommands[] = {
     {"list", "", listCommand},
     {"check", "<job.json>", checkCommand},
+    {"write", "<job.json> <program> [--dialect N] | <job.json> --all <folder>", writeCommand},
     {"update", "<token>", updateCommand},
 };
 

@@ -1,0 +1,122 @@
+#include "HostCommands.h"
+
+#include "JobFile.h"
+#include "QL_GcodeInterface.h"
+
+#include <QDir>
+
+namespace {
+
+struct WriteRequest {
+    QString jobPath;
+    QString output;       // the program file, or the folder with --all
+    int dialect = 0;      // 0: the job's own
+    bool allDialects = false;
+};
+
+bool parseArgs(const QStringList &args, WriteRequest &request)
+{
+    QStringList positional;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--dialect") && i + 1 < args.size()) {
+            bool ok = false;
+            request.dialect = args.at(++i).toInt(&ok);
+            if (!ok)
+                return false;
+        } else if (args.at(i) == QLatin1String("--all")) {
+            request.allDialects = true;
+        } else {
+            positional.append(args.at(i));
+        }
+    }
+    if (positional.size() != 2 || (request.allDialects && request.dialect != 0))
+        return false;
+    request.jobPath = positional.at(0);
+    request.output = positional.at(1);
+    return true;
+}
+
+// Hands a freshly read job to the plug-in in the order the plug-in relies
+// on and writes the program. Every program gets its own copy of the job:
+// writing moves the entities onto the tool path.
+bool writeJob(QL_GcodeInterface *plugin, const WriteRequest &request, int dialect, const QString &file)
+{
+    Job job;
+    QString error;
+    if (!loadJob(request.jobPath, plugin->machineTypeNames().size(), job, error)) {
+        fail(error);
+        return false;
+    }
+    plugin->setMachineType(dialect ? dialect : job.dialect);
+    plugin->setFileName(file);
+    plugin->setParameters(job.settings);
+    plugin->setSheet(job.sheet.get());
+    if (job.hasOrigin)
+        plugin->setOrigin(job.origin);
+    if (!plugin->writeProgram(job.markList(), job.partList())) {
+        fail(QStringLiteral("%1: the program was not written").arg(file));
+        return false;
+    }
+    return true;
+}
+
+QString counters(QL_GcodeInterface *plugin)
+{
+    return QStringLiteral("cut %1 mm, rapid %2 mm, mark %3 mm, %4 pierces, %5 lines")
+        .arg(plugin->cutLength(), 0, 'f', 3)
+        .arg(plugin->rapidLength(), 0, 'f', 3)
+        .arg(plugin->markLength(), 0, 'f', 3)
+        .arg(plugin->pierceCount())
+        .arg(plugin->lineCount());
+}
+
+int writeAll(QL_GcodeInterface *plugin, const WriteRequest &request)
+{
+    if (!QDir().mkpath(request.output)) {
+        fail(QStringLiteral("cannot create the folder %1").arg(request.output));
+        return 1;
+    }
+    const QDir folder(request.output);
+    const int count = plugin->machineTypeNames().size();
+    int failures = 0;
+    for (int dialect = 1; dialect <= count; ++dialect) {
+        const QString file = folder.filePath(QStringLiteral("%1.nc").arg(dialect, 2, 10, QLatin1Char('0')));
+        if (!writeJob(plugin, request, dialect, file)) {
+            ++failures;
+            continue;
+        }
+        out() << plugin->machineTypeName() << QStringLiteral(": ") << counters(plugin) << QLatin1Char('\n');
+    }
+    out() << QStringLiteral("%1 programs written to %2\n").arg(count - failures).arg(request.output);
+    out().flush();
+    return failures ? 1 : 0;
+}
+
+} // namespace
+
+// Writes the job's program, in its own dialect or one given, or one program
+// per dialect into a folder, and prints the counters the plug-in reports.
+int writeCommand(const QStringList &args)
+{
+    WriteRequest request;
+    if (!parseArgs(args, request)) {
+        fail(QStringLiteral("write takes a job file and a program file (--dialect N), or --all and a folder"));
+        return 2;
+    }
+    QL_GcodeInterface *plugin = loadKerfGen();
+    if (!plugin)
+        return 1;
+    if (request.allDialects)
+        return writeAll(plugin, request);
+    if (!writeJob(plugin, request, request.dialect, request.output))
+        return 1;
+    out() << QStringLiteral("program:      %1\n").arg(request.output)
+          << QStringLiteral("dialect:      %1\n").arg(plugin->machineTypeName())
+          << QStringLiteral("cut length:   %1 mm\n").arg(plugin->cutLength(), 0, 'f', 3)
+          << QStringLiteral("rapid length: %1 mm\n").arg(plugin->rapidLength(), 0, 'f', 3)
+          << QStringLiteral("mark length:  %1 mm\n").arg(plugin->markLength(), 0, 'f', 3)
+          << QStringLiteral("pierces:      %1\n").arg(plugin->pierceCount())
+          << QStringLiteral("lines:        %1\n").arg(plugin->lineCount());
+    out().flush();
+    return 0;
+}
