@@ -159,6 +159,9 @@ private Q_SLOTS:
         QTest::newRow("header 7: name line counted")
             << h << with(job(7), [](Job &j) { j.path = QStringLiteral("C:\\jobs\\plate.01.nc"); })
             << QByteArray("Oplate.01;\nG92 X0 Y0;\nG91;\nF500;\n") << 5;
+        QTest::newRow("header 14: name with conversions printed as it stands")
+            << h << with(job(14), [](Job &j) { j.path = QStringLiteral("C:/jobs/50%s%n.nc"); })
+            << QByteArray("%\n50%s%n\nG91\n") << 4;
         QTest::newRow("header 2: nothing") << h << job(2) << QByteArray() << 1;
         QTest::newRow("header 36: no feed") << h << job(36) << QByteArray("G92 X0 Y0\nG21\nG91\n") << 4;
         QTest::newRow("header 36: feed")
