@@ -24,5 +24,6 @@ QL_GcodeInterface *loadKerfGen();
 // The commands, one per file.
 int listCommand(const QStringList &args);
 int checkCommand(const QStringList &args);
+int readCommand(const QStringList &args);
 int writeCommand(const QStringList &args);
 int updateCommand(const QStringList &args);

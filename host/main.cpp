@@ -3,14 +3,18 @@
 #include "HostCommands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
 const HostCommand kCommands[] = {
     {"list", "", listCommand},
     {"check", "<job.json>", checkCommand},
+    {"read", "<program> [--job <job.json>] [--dialect N] [--picture <base path>]", readCommand},
     {"write", "<job.json> <program> [--dialect N] | <job.json> --all <folder>", writeCommand},
     {"update", "<token>", updateCommand},
 };
@@ -27,8 +31,17 @@ int usage()
 int main(int argc, char *argv[])
 {
     // No widget application: the plug-ins' message boxes go to standard error.
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // Only the read command draws, and its pictures need the fonts of a GUI
+    // application, on the offscreen platform so that no screen is needed.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && std::strcmp(argv[1], "read") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
         return usage();
     for (const HostCommand &command : kCommands) {

@@ -28,8 +28,8 @@ void printCutStart(ProgramWriter &writer, const ContourMember &member, bool kerf
 
 void printMove(ProgramWriter &writer, const ContourMember &member, const char *format, const MoveTexts &t)
 {
-    emitNumbered(writer, member.numbering, format, t.x.constData(), t.y.constData(), t.i.constData(),
-                 t.j.constData());
+    emitNumbered(writer, member.numbering, format, t.x.c_str(), t.y.c_str(), t.i.c_str(),
+                 t.j.c_str());
 }
 
 void plainCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
@@ -64,11 +64,14 @@ void ProgramWriter::writeMove(Shx_Entity *entity, Shx_Point &position, bool rapi
     else
         return;
 
-    if (entity->length() < 0.1 * plugin->decimals)
+    const double length = entity->length();
+    if (length < 0.1 * plugin->decimals)
         return;
 
+    const Shx_Point start = entity->startPoint();
+    const Shx_Point end = entity->endPoint();
     if (const ContourMember *member = contourMember(plugin->m_machineType, plugin->ignoreCompensation)) {
-        const MoveTexts t = moveTexts(*this, *entity, member->numbers);
+        const MoveTexts t = moveTexts(*this, *entity, start, end, member->numbers);
         if (rapid)
             (member->rapid ? member->rapid : plainRapid)(*this, *member, t);
         else
@@ -78,14 +81,14 @@ void ProgramWriter::writeMove(Shx_Entity *entity, Shx_Point &position, bool rapi
     // Carry the position exactly as the printed text takes the machine.
     const Dialect *row = dialect(plugin->m_machineType);
     const bool absolute = row && row->coordinates == Coordinates::Absolute;
-    const Shx_Point from = absolute ? plugin->origin : entity->startPoint();
-    const Shx_Point d = entity->endPoint() - from;
+    const Shx_Point from = absolute ? plugin->origin : start;
+    const Shx_Point d = end - from;
     position = from + Shx_Point(asPrinted(*this, d.x), asPrinted(*this, d.y), 0.0);
 
     if (rapid) {
-        plugin->m_rapidLength += entity->length();
+        plugin->m_rapidLength += length;
     } else {
-        plugin->m_cutLength += entity->length();
+        plugin->m_cutLength += length;
         if (lastMoveKind != 2)
             ++plugin->m_pierceCount;
     }

@@ -8,19 +8,19 @@
 
 namespace {
 
-QByteArray completed(QString text, const char *suffix)
+std::string completed(const CoordinateText &number, const char *suffix)
 {
-    if (suffix && !text.contains(QLatin1Char('.')))
-        text += QLatin1String(suffix);
-    return text.toLatin1();
+    std::string text = number.c_str();
+    if (suffix && text.find('.') == std::string::npos)
+        text += suffix;
+    return text;
 }
 
 } // namespace
 
-MoveTexts moveTexts(const ProgramWriter &writer, const Shx_Entity &entity, const NumberStyle &style)
+MoveTexts moveTexts(const ProgramWriter &writer, const Shx_Entity &entity, const Shx_Point &start,
+                    const Shx_Point &end, const NumberStyle &style)
 {
-    const Shx_Point start = entity.startPoint();
-    const Shx_Point end = entity.endPoint();
     const Shx_Point centre = entity.centerPoint();
     const Shx_Point &origin = writer.plugin->origin;
 
@@ -41,8 +41,9 @@ MoveTexts moveTexts(const ProgramWriter &writer, const Shx_Entity &entity, const
     case Completion::PointZeroOnIJ: ijSuffix = ".0"; break;
     }
 
+    const KerfGen &settings = *writer.plugin;
     auto text = [&](double v, const char *suffix) {
-        return completed(writer.formatNumber(v, style.withSign), suffix);
+        return completed(CoordinateText(v, settings.codeRatio, settings.decimals, style.withSign), suffix);
     };
     MoveTexts t{text(xy.x, xySuffix), text(xy.y, xySuffix), {}, {}};
     if (entity.isArc()) {

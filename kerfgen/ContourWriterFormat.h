@@ -2,7 +2,7 @@
 
 #include "ProgramWriter.h"
 
-#include <QByteArray>
+#include <string>
 
 class Shx_Entity;
 
@@ -40,12 +40,16 @@ struct NumberStyle {
     Completion completion;
 };
 
-// The printed coordinates of one move, as 8-bit text for the formats.
+// The printed coordinates of one move, as 8-bit text for the formats
+// (short enough to stay off the heap).
 struct MoveTexts {
-    QByteArray x, y, i, j;
+    std::string x, y, i, j;
 };
 
-MoveTexts moveTexts(const ProgramWriter &writer, const Shx_Entity &entity, const NumberStyle &style);
+// The texts of a move from `start` to `end` (the entity's own points, taken
+// once by the caller: an arc computes them with trigonometry).
+MoveTexts moveTexts(const ProgramWriter &writer, const Shx_Entity &entity, const Shx_Point &start,
+                    const Shx_Point &end, const NumberStyle &style);
 
 int lineNumber(const ProgramWriter &writer, Numbering numbering);
 

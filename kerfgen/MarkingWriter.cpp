@@ -93,13 +93,14 @@ void ProgramWriter::writeMarkingMove(Shx_Entity *entity, bool traverse)
         emitNumbered(*this, style->numbering, style->on);
     }
 
-    const MoveTexts t = moveTexts(*this, *entity, style->numbers);
+    const Shx_Point end = entity->endPoint();
+    const MoveTexts t = moveTexts(*this, *entity, start, end, style->numbers);
     const char *format = traverse ? style->traverse
                          : !entity->isArc() ? style->line
                          : entity->isClockwise() ? style->clockwise
                                                  : style->counterClockwise;
-    emitNumbered(*this, style->numbering, format, t.x.constData(), t.y.constData(), t.i.constData(),
-                 t.j.constData());
+    emitNumbered(*this, style->numbering, format, t.x.c_str(), t.y.c_str(), t.i.c_str(),
+                 t.j.c_str());
     if (switchedOn)
         emitNumbered(*this, style->numbering, style->afterOn);
 
@@ -107,7 +108,7 @@ void ProgramWriter::writeMarkingMove(Shx_Entity *entity, bool traverse)
     // styles land on the rounded point, incremental ones add the rounded
     // displacement to where the tool stood.
     const bool absolute = style->numbers.xy == Measure::FromOrigin;
-    const Shx_Point d = entity->endPoint() - (absolute ? plugin->origin : start);
+    const Shx_Point d = end - (absolute ? plugin->origin : start);
     const Shx_Point rounded(asPrinted(*this, d.x), asPrinted(*this, d.y), 0.0);
     if (absolute)
         current = plugin->origin + rounded;

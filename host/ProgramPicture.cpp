@@ -1,0 +1,290 @@
+#include "ProgramPicture.h"
+
+#include "Shx_Arc.h"
+#include "Shx_Entity.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kWidth = 1600.0;
+constexpr double kMaxDrawingHeight = 1200.0;
+constexpr double kMargin = 48.0;
+constexpr double kHeader = 96.0;
+constexpr double kFooter = 72.0;
+constexpr double kPi = 3.14159265358979323846;
+
+const QColor kBackground(255, 255, 255);
+const QColor kSheetFill(241, 244, 248);
+const QColor kSheetEdge(148, 160, 176);
+const QColor kRapid(120, 132, 150);
+const QColor kCut(22, 54, 140);
+const QColor kMarking(217, 119, 6);
+const QColor kPierce(210, 36, 36);
+const QColor kText(30, 36, 48);
+const QColor kQuiet(96, 104, 118);
+
+QPen movePen(const QColor &colour, double width, Qt::PenStyle style = Qt::SolidLine)
+{
+    QPen pen(colour, width, style, Qt::RoundCap, Qt::RoundJoin);
+    if (style == Qt::DashLine)
+        pen.setDashPattern({6.0, 4.0});
+    return pen;
+}
+
+QRectF unite(const QRectF &a, const QRectF &b)
+{
+    if (a.isNull())
+        return b;
+    const double left = std::min(a.left(), b.left());
+    const double top = std::min(a.top(), b.top());
+    const double right = std::max(a.right(), b.right());
+    const double bottom = std::max(a.bottom(), b.bottom());
+    return QRectF(left, top, right - left, bottom - top);
+}
+
+// A round length (1, 2 or 5 times a power of ten) close to a target.
+double roundLength(double target)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(target)));
+    for (double step : {5.0, 2.0, 1.0}) {
+        if (step * power <= target)
+            return step * power;
+    }
+    return power;
+}
+
+QString millimetres(double value)
+{
+    return QString::number(value, 'f', value < 10.0 ? 1 : 0) + QStringLiteral(" mm");
+}
+
+} // namespace
+
+ProgramPicture::ProgramPicture(const Shx_Container &program, const ProgramSummary &summary,
+                               const Shx_Container *sheet, const QString &title)
+    : m_program(program), m_summary(summary), m_sheet(sheet), m_title(title)
+{
+    if (summary.hasBounds)
+        m_world = summary.bounds;
+    if (m_sheet && !m_sheet->isEmpty()) {
+        const QRectF sheetBox(QPointF(m_sheet->boundsMin.x, m_sheet->boundsMin.y),
+                              QPointF(m_sheet->boundsMax.x, m_sheet->boundsMax.y));
+        m_world = unite(m_world, sheetBox.normalized());
+    }
+    // A program that is one point or one straight line still gets room.
+    const double minimum = std::max({m_world.width(), m_world.height(), 1.0}) * 0.05;
+    if (m_world.width() < minimum)
+        m_world.adjust(-(minimum - m_world.width()) / 2, 0, (minimum - m_world.width()) / 2, 0);
+    if (m_world.height() < minimum)
+        m_world.adjust(0, -(minimum - m_world.height()) / 2, 0, (minimum - m_world.height()) / 2);
+
+    // Some air around the sheet edge and the outermost moves.
+    const double air = std::max(m_world.width(), m_world.height()) * 0.02;
+    m_world.adjust(-air, -air, air, air);
+
+    const double drawingWidth = kWidth - 2 * kMargin;
+    m_scale = std::min(drawingWidth / m_world.width(), kMaxDrawingHeight / m_world.height());
+    const QSizeF used(m_world.width() * m_scale, m_world.height() * m_scale);
+    m_drawing = QRectF(QPointF(kMargin + (drawingWidth - used.width()) / 2, kHeader), used);
+    m_size = QSize(int(kWidth), int(std::ceil(kHeader + used.height() + kFooter)));
+}
+
+QPointF ProgramPicture::toPicture(double x, double y) const
+{
+    return QPointF(m_drawing.left() + (x - m_world.left()) * m_scale,
+                   m_drawing.bottom() - (y - m_world.top()) * m_scale);
+}
+
+bool ProgramPicture::writePng(const QString &path) const
+{
+    QImage image(m_size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(kBackground);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        paint(painter);
+    }
+    return image.save(path, "PNG");
+}
+
+bool ProgramPicture::writeSvg(const QString &path) const
+{
+    QSvgGenerator generator;
+    generator.setFileName(path);
+    generator.setSize(m_size);
+    generator.setViewBox(QRect(QPoint(0, 0), m_size));
+    generator.setTitle(m_title);
+    generator.setDescription(QStringLiteral("Program moves: rapids dashed, cuts solid, marking, pierce points"));
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return false;
+    painter.fillRect(QRectF(QPointF(0, 0), m_size), kBackground);
+    paint(painter);
+    return painter.end();
+}
+
+void ProgramPicture::paint(QPainter &painter) const
+{
+    paintSheet(painter);
+    paintMoves(painter);
+    paintHeader(painter);
+    paintScale(painter);
+}
+
+void ProgramPicture::paintSheet(QPainter &painter) const
+{
+    if (!m_sheet || m_sheet->isEmpty())
+        return;
+    QPainterPath outline;
+    for (const Shx_Entity *entity : m_sheet->children) {
+        const Shx_Point start = entity->startPoint();
+        const Shx_Point end = entity->endPoint();
+        if (outline.elementCount() == 0)
+            outline.moveTo(toPicture(start.x, start.y));
+        outline.lineTo(toPicture(end.x, end.y));
+    }
+    painter.setPen(movePen(kSheetEdge, 1.5));
+    painter.setBrush(kSheetFill);
+    painter.drawPath(outline);
+    painter.setBrush(Qt::NoBrush);
+}
+
+void ProgramPicture::paintMoves(QPainter &painter) const
+{
+    QPainterPath rapids, cuts, markings;
+    QVector<QPointF> pierces;
+    const Shx_Entity *previous = nullptr;
+    for (const Shx_Entity *entity : m_program.children) {
+        QPainterPath &path = entity->moveKind() == 1 ? rapids : entity->moveKind() == 2 ? markings : cuts;
+        if (entity->isCircle()) {
+            const Shx_Point c = entity->centerPoint();
+            const double r = entity->radius() * m_scale;
+            path.addEllipse(toPicture(c.x, c.y), r, r);
+        } else {
+            const Shx_Point start = entity->startPoint();
+            path.moveTo(toPicture(start.x, start.y));
+            if (entity->isArc()) {
+                const auto *arc = static_cast<const Shx_Arc *>(entity);
+                const Shx_Point c = arc->centerPoint();
+                const double r = arc->radius() * m_scale;
+                const double sweep = arc->sweepAngle() * 180.0 / kPi;
+                const QPointF centre = toPicture(c.x, c.y);
+                path.arcTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), arc->startAngle() * 180.0 / kPi,
+                           arc->isClockwise() ? -sweep : sweep);
+            } else {
+                const Shx_Point end = entity->endPoint();
+                path.lineTo(toPicture(end.x, end.y));
+            }
+        }
+        if (isCut(entity) && !isCut(previous)) {
+            const Shx_Point start = entity->isCircle() ? entity->centerPoint() : entity->startPoint();
+            pierces << toPicture(start.x, start.y);
+        }
+        previous = entity;
+    }
+
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(movePen(kRapid, 1.0, Qt::DashLine));
+    painter.drawPath(rapids);
+    painter.setPen(movePen(kMarking, 1.6));
+    painter.drawPath(markings);
+    painter.setPen(movePen(kCut, 1.8));
+    painter.drawPath(cuts);
+    painter.setPen(movePen(kPierce, 1.6));
+    painter.setBrush(Qt::white);
+    for (const QPointF &point : pierces)
+        painter.drawEllipse(point, 3.5, 3.5);
+    painter.setBrush(Qt::NoBrush);
+}
+
+void ProgramPicture::paintHeader(QPainter &painter) const
+{
+    QFont titleFont(QStringLiteral("Sans Serif"));
+    titleFont.setPixelSize(22);
+    titleFont.setBold(true);
+    painter.setFont(titleFont);
+    painter.setPen(kText);
+    painter.drawText(QPointF(kMargin, 40), m_title);
+
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(15);
+    painter.setFont(font);
+    painter.setPen(kQuiet);
+    painter.drawText(QPointF(kMargin, 68),
+                     QStringLiteral("cut %1   rapid %2   marking %3   %4 pierces   %5 moves")
+                         .arg(millimetres(m_summary.cutLength), millimetres(m_summary.rapidLength),
+                              millimetres(m_summary.markLength))
+                         .arg(m_summary.pierces)
+                         .arg(m_program.children.size()));
+
+    // Legend, right-aligned: a sample of each kind of move and its name.
+    struct Item {
+        QString label;
+        QPen pen;
+        bool ring;
+    };
+    const Item items[] = {
+        {QStringLiteral("cut"), movePen(kCut, 2.4), false},
+        {QStringLiteral("rapid"), movePen(kRapid, 1.4, Qt::DashLine), false},
+        {QStringLiteral("marking"), movePen(kMarking, 2.2), false},
+        {QStringLiteral("pierce"), movePen(kPierce, 1.6), true},
+    };
+    const QFontMetricsF metrics(font);
+    double x = kWidth - kMargin;
+    for (int i = int(std::size(items)) - 1; i >= 0; --i) {
+        const Item &item = items[i];
+        x -= metrics.horizontalAdvance(item.label);
+        painter.setPen(kText);
+        painter.drawText(QPointF(x, 40), item.label);
+        x -= 8;
+        painter.setPen(item.pen);
+        if (item.ring) {
+            painter.setBrush(Qt::white);
+            painter.drawEllipse(QPointF(x - 8, 35), 3.5, 3.5);
+            painter.setBrush(Qt::NoBrush);
+            x -= 16;
+        } else {
+            painter.drawLine(QPointF(x - 34, 35), QPointF(x, 35));
+            x -= 34;
+        }
+        x -= 22;
+    }
+}
+
+void ProgramPicture::paintScale(QPainter &painter) const
+{
+    const double length = roundLength(m_drawing.width() / 5 / m_scale);
+    const double pixels = length * m_scale;
+    const double y = m_size.height() - kFooter / 2;
+    const QPointF left(kMargin, y);
+    const QPointF right(kMargin + pixels, y);
+    painter.setPen(QPen(kText, 2.0, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(left, right);
+    painter.drawLine(left + QPointF(0, -6), left + QPointF(0, 6));
+    painter.drawLine(right + QPointF(0, -6), right + QPointF(0, 6));
+    painter.drawLine(QPointF(left.x() + pixels / 2, y - 4), QPointF(left.x() + pixels / 2, y + 4));
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.setPen(kText);
+    painter.drawText(QPointF(right.x() + 12, y + 5), millimetres(length));
+    if (m_summary.hasBounds) {
+        const QRectF &b = m_summary.bounds;
+        painter.setPen(kQuiet);
+        const QString extent = QStringLiteral("moves span x %1 to %2, y %3 to %4 (mm)")
+                                   .arg(b.left(), 0, 'f', 1).arg(b.right(), 0, 'f', 1)
+                                   .arg(b.top(), 0, 'f', 1).arg(b.bottom(), 0, 'f', 1);
+        const QFontMetricsF metrics(font);
+        painter.drawText(QPointF(kWidth - kMargin - metrics.horizontalAdvance(extent), y + 5), extent);
+    }
+}
