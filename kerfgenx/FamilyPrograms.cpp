@@ -9,7 +9,9 @@ struct FamilyRow {
 
 const FamilyRow kFamilies[] = {
     {1, writePlasmaProgram},
+    {2, writeEngraveDrillProgram},
     {3, writeFlameProgram},
+    {4, writeStripProgram},
 };
 
 } // namespace

@@ -10,7 +10,9 @@ class TaskWriter;
 using FamilyProgram = void (*)(TaskWriter &writer, const QList<QGX_Task *> &tasks);
 
 void writePlasmaProgram(TaskWriter &writer, const QList<QGX_Task *> &tasks);
+void writeEngraveDrillProgram(TaskWriter &writer, const QList<QGX_Task *> &tasks);
 void writeFlameProgram(TaskWriter &writer, const QList<QGX_Task *> &tasks);
+void writeStripProgram(TaskWriter &writer, const QList<QGX_Task *> &tasks);
 
 // The writer of a machine family, or null for a family that does not exist.
 FamilyProgram familyProgram(int family);

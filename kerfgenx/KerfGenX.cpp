@@ -2,6 +2,7 @@
 
 #include "FamilyPrograms.h"
 #include "ParameterTable.h"
+#include "ProgramReader.h"
 #include "QL_DlgAreaSetting.h"
 #include "QL_DlgMessarSetting.h"
 #include "SettingsStore.h"
@@ -131,8 +132,15 @@ bool KerfGenX::writeProgram(const QList<QGX_Task *> &tasks)
 
 bool KerfGenX::readProgram(Shx_Container **out)
 {
+    ProgramReader reader(*this);
+    Shx_Container *container = reader.read();
     if (out)
-        *out = nullptr;
-    UserMessage::warning(tr("Failed to open file!"));
-    return false;
+        *out = container;
+    else
+        delete container; // nobody to hand it to
+    if (!container) {
+        UserMessage::warning(tr("Failed to open file!"));
+        return false;
+    }
+    return true;
 }
