@@ -15,6 +15,8 @@ const HostCommand kCommands[] = {
     {"list", "", listCommand},
     {"check", "<job.json>", checkCommand},
     {"read", "<program> [--job <job.json>] [--dialect N] [--picture <base path>]", readCommand},
+    {"xwrite", "<kerfgenx-job.json> <program>", kerfgenxWriteCommand},
+    {"xread", "<kerfgenx-job.json> <program> [<picture base path>]", kerfgenxReadCommand},
     {"write", "<job.json> <program> [--dialect N] | <job.json> --all <folder>", writeCommand},
     {"update", "<token>", updateCommand},
 };
@@ -31,10 +33,10 @@ int usage()
 int main(int argc, char *argv[])
 {
     // No widget application: the plug-ins' message boxes go to standard error.
-    // Only the read command draws, and its pictures need the fonts of a GUI
+    // Only the read commands draw, and their pictures need the fonts of a GUI
     // application, on the offscreen platform so that no screen is needed.
     std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && std::strcmp(argv[1], "read") == 0) {
+    if (argc > 1 && (std::strcmp(argv[1], "read") == 0 || std::strcmp(argv[1], "xread") == 0)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);

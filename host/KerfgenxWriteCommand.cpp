@@ -1,0 +1,57 @@
+#include "HostCommands.h"
+
+#include "KerfgenxJob.h"
+#include "QL_GcodeXInterface.h"
+
+namespace {
+
+// Result parameters read back after a program was written.
+struct ResultRow {
+    int id;
+    const char *label;
+};
+
+const ResultRow kResults[] = {
+    {16, "cut length:   %1 mm\n"},
+    {17, "rapid length: %1 mm\n"},
+    {19, "mark length:  %1 mm\n"},
+    {32, "pierces:      %1\n"},
+    {33, "line tally:   %1\n"},
+};
+
+} // namespace
+
+// Writes the program of a kerfgenx job and prints the totals the plug-in
+// reports through its result parameters.
+int kerfgenxWriteCommand(const QStringList &args)
+{
+    if (args.size() != 2) {
+        fail(QStringLiteral("xwrite takes a job file and a program file"));
+        return 2;
+    }
+    KerfgenxJob job;
+    QString error;
+    if (!loadKerfgenxJob(args.at(0), job, error)) {
+        fail(error);
+        return 1;
+    }
+    QL_GcodeXInterface *plugin = loadKerfGenX();
+    if (!plugin)
+        return 1;
+    configureKerfgenx(plugin, job, args.at(1));
+    const bool written = plugin->writeProgram(job.tasks);
+    plugin->setHostData(nullptr); // the table dies with the job
+    if (!written) {
+        fail(QStringLiteral("no program written to %1").arg(args.at(1)));
+        return 1;
+    }
+    out() << QStringLiteral("program:      %1\n").arg(args.at(1))
+          << QStringLiteral("machine:      %1\n").arg(plugin->machineName(job.family));
+    for (const ResultRow &row : kResults) {
+        const QVariant value = plugin->parameter(row.id);
+        out() << QString::fromLatin1(row.label)
+                     .arg(value.type() == QVariant::Int ? value.toString() : QString::number(value.toDouble(), 'f', 3));
+    }
+    out().flush();
+    return 0;
+}
