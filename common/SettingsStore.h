@@ -22,6 +22,8 @@ public:
     void setGroup(const QString &prefix) { group = prefix; }
     void clearGroup() { group.clear(); }
 
+    // `exists` is written only when the settings are consulted, that is on
+    // the first read of a key; a value served from the cache leaves it alone.
     QString stringValue(const QString &key, const QString &defaultValue, bool *exists = nullptr);
     int intValue(const QString &key, int defaultValue);
     bool setStringValue(const QString &key, const QString &value);

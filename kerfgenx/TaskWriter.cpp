@@ -7,6 +7,7 @@
 #include "Shx_Line.h"
 
 #include <cstdarg>
+#include <climits>
 
 namespace {
 
@@ -35,7 +36,9 @@ void TaskWriter::append(const QString &formatted, bool toLastLine)
         const QStringList pieces = formatted.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         lines.append(pieces);
     }
-    plugin->lineTally += lines.size();
+    // The tally grows with the square of the program's length; it stops at
+    // the largest int instead of overflowing on long programs.
+    plugin->lineTally = int(qMin<qint64>(qint64(plugin->lineTally) + lines.size(), INT_MAX));
 }
 
 bool TaskWriter::emit(const char *format, ...)

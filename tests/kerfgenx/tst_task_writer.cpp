@@ -16,6 +16,7 @@ class TestTaskWriter : public QObject {
 private Q_SLOTS:
     void emitSplitsLinesAndTallies();
     void emitAppendJoinsLastLine();
+    void tallyStopsAtLargestInt();
     void printfRoundsLikeQt();
     void shortMovesAreDropped_data();
     void shortMovesAreDropped();
@@ -56,6 +57,16 @@ void TestTaskWriter::emitAppendJoinsLastLine()
     writer.emitAppend(" C=%s", "45.00");
     QCOMPARE(writer.lines, QStringList({" C=90.00", "G00 X1.00 Y2.00 C=45.00"}));
     QCOMPARE(plugin.lineTally, 1 + 2 + 2);
+}
+
+// 70 000 lines make a tally of about 2.45e9, beyond an int.
+void TestTaskWriter::tallyStopsAtLargestInt()
+{
+    KerfGenX plugin;
+    TaskWriter writer(plugin);
+    for (int i = 0; i < 70000; ++i)
+        writer.emit("M08");
+    QCOMPARE(plugin.lineTally, INT_MAX);
 }
 
 // The formatter is Qt's, whose %f rounds an exact tie away from zero where
