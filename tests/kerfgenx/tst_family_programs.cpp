@@ -66,6 +66,8 @@ private Q_SLOTS:
     void expectedProgram_data();
     void expectedProgram();
     void plasmaWithoutMarksStartsWithM93();
+    void checkPlateTracesTheSheet_data();
+    void checkPlateTracesTheSheet();
     void productionTime_data();
     void productionTime();
     void oneNameLinePerPartName();
@@ -113,6 +115,38 @@ void TestFamilyPrograms::plasmaWithoutMarksStartsWithM93()
     QCOMPARE(body.value(0), QStringLiteral("M93"));
     QVERIFY(!body.contains(QStringLiteral("T44")));
     QVERIFY(!body.contains(QStringLiteral("T0")) || body.indexOf(QStringLiteral("T0")) > body.indexOf("(PlanFooterCommand)"));
+}
+
+// The sheet is traced with traverses before anything else; the tool starts
+// at the sheet's lower-left corner, away from the first line's start.
+void TestFamilyPrograms::checkPlateTracesTheSheet_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<QString>("before"); // the line the trace follows
+    QTest::newRow("plasma") << 1 << "G237";
+    QTest::newRow("flame") << 3 << "(CARRIAGE:+1AACT+400.00+2ACT+400.00+3ACT+400.00+4ACT+400.00+5ACT)";
+}
+
+void TestFamilyPrograms::checkPlateTracesTheSheet()
+{
+    QFETCH(int, family);
+    QFETCH(QString, before);
+    KerfGenX plugin;
+    configure(plugin, family);
+    plugin.returnToOrigin = false;
+    plugin.checkPlate = true;
+    Shx_Container sheet;
+    sheet.children << new Shx_Line({110, 0}, {110, 50}) << new Shx_Line({110, 50}, {10, 50})
+                   << new Shx_Line({10, 50}, {10, 0}) << new Shx_Line({10, 0}, {110, 0});
+    sheet.updateBounds();
+    plugin.setGeometry(&sheet);
+    plugin.setOrigin({0, 0});
+    const QStringList lines = write(plugin, {});
+    QCOMPARE(lines.mid(lines.indexOf(before) + 1, 5),
+             QStringList({"G00 X110.00 Y0.00", "G00 X110.00 Y50.00", "G00 X10.00 Y50.00", "G00 X10.00 Y0.00",
+                          "G00 X110.00 Y0.00"}));
+    QCOMPARE(plugin.totalRapidLength, 400.0);
+    plugin.setGeometry(nullptr);
 }
 
 // Lengths in millimetres over speeds in metres per minute: thousandths of
