@@ -243,19 +243,22 @@ void TestStripDrillPrograms::stripProgramKeepsHostOrigin()
     QCOMPARE(plugin.origin.y, 7.0);
 }
 
+// A section ends with its separating cuts; each section engraves its own
+// parts' texts before its cuts. In the kinds, 1 is a part with a text and
+// a contour; in the program, E is an engraving and C a cut.
 void TestStripDrillPrograms::sections_data()
 {
-    QTest::addColumn<QList<int>>("kinds");      // 2 contour, 3 single, 6 separating cut
-    QTest::addColumn<int>("torchChanges");      // one between tasks, one after each section
-    QTest::newRow("2 6 6 | 2 6") << QList<int>{2, 6, 6, 2, 6} << (2 + 1) + (1 + 1);
-    QTest::newRow("one section") << QList<int>{2, 3, 2} << 2 + 1;
-    QTest::newRow("cut first") << QList<int>{6, 2} << 1 + 1;
+    QTest::addColumn<QList<int>>("kinds");
+    QTest::addColumn<QString>("program");
+    QTest::newRow("1 6 6 | 1 6") << QList<int>{1, 6, 6, 1, 6} << "ECCCECC";
+    QTest::newRow("no separating cut") << QList<int>{1, 3, 1} << "EECCC";
+    QTest::newRow("separating cut first") << QList<int>{6, 1, 2} << "CECC";
 }
 
 void TestStripDrillPrograms::sections()
 {
     QFETCH(QList<int>, kinds);
-    QFETCH(int, torchChanges);
+    QFETCH(QString, program);
     KerfGenX plugin;
     configure(plugin, 2);
     PlanFixture plan;
@@ -263,16 +266,30 @@ void TestStripDrillPrograms::sections()
     for (int kind : kinds) {
         y += 20;
         Shx_Container *moves = plan.container({new Shx_Line({0, y}, {10, y})});
-        if (kind == 2)
+        if (kind == 1) {
+            QGX_PartTask *part = plan.part(QStringLiteral("P"));
+            part->texts << QGX_TextRecord{QStringLiteral("T"), {0, y}, 30, 0};
+            part->contours << plan.single(moves);
+            plan.tasks << part;
+        } else if (kind == 2) {
             plan.tasks << plan.contour(moves, plan.container({new Shx_Line({0, y - 5}, {0, y})}));
-        else if (kind == 3)
+        } else if (kind == 3) {
             plan.tasks << plan.single(moves);
-        else
+        } else {
             plan.tasks << plan.separatingCut(moves);
+        }
     }
     const QStringList lines = write(plugin, plan.tasks);
-    QCOMPARE(lines.count(QStringLiteral("M37")), torchChanges);
-    QCOMPARE(lines.count(QStringLiteral("M79")), kinds.size());
+    QString written;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("G13 ")))
+            written += QLatin1Char('E');
+        else if (line == QLatin1String("T01 = 01"))
+            written += QLatin1Char('C');
+    }
+    QCOMPARE(written, program);
+    // One torch change between the cuts and one after each section's last.
+    QCOMPARE(lines.count(QStringLiteral("M37")), kinds.size());
 }
 
 void TestStripDrillPrograms::engravingChunks_data()
