@@ -29,8 +29,13 @@ bool replaceFile(const QString &tmp, const QString &dest)
     const QString folder = QFileInfo(dest).absolutePath();
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         return false;
-    if (QFileInfo::exists(dest) && !QFile::remove(dest))
-        return false;
+    if (QFileInfo::exists(dest)) {
+        // The new copy keeps the old one's rights: a replaced host must
+        // still be startable.
+        QFile::setPermissions(tmp, QFile::permissions(dest));
+        if (!QFile::remove(dest))
+            return false;
+    }
     return QFile::rename(tmp, dest);
 }
 

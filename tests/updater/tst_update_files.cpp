@@ -203,6 +203,12 @@ private Q_SLOTS:
         QVERIFY(moved.open(QIODevice::ReadOnly));
         QCOMPARE(moved.readAll(), QByteArray("newer"));
         QVERIFY(!InstallFiles::replaceFile(install + "tmps/missing.tmp", install + "y.dll"));
+
+        writeFile(install + "Quorlex.exe", "old host");
+        QVERIFY(QFile::setPermissions(install + "Quorlex.exe", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        writeFile(install + "tmps/3.tmp", "new host");
+        QVERIFY(InstallFiles::replaceFile(install + "tmps/3.tmp", install + "Quorlex.exe"));
+        QVERIFY(QFileInfo(install + "Quorlex.exe").isExecutable());
     }
 
     void cleansOnlyTempFiles()

@@ -1,0 +1,143 @@
+#include "UpgradeRelay.h"
+
+#include "ServerKeys.h"
+#include "SessionCipher.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+UpgradeRelay::UpgradeRelay(int upstreamPort, const std::string &privateKeyHex)
+    : m_upstreamPort(upstreamPort)
+    , m_privateKeyHex(privateKeyHex)
+{
+    const auto record = [this](const httplib::Request &request) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bodies << QByteArray::fromStdString(request.body);
+    };
+    m_server.Post("/moved", [this, record](const httplib::Request &request, httplib::Response &response) {
+        record(request);
+        response.status = 302;
+        response.set_header("Location", url("/api/upgrade").toStdString());
+    });
+    m_server.Post("/gone", [this, record](const httplib::Request &request, httplib::Response &response) {
+        record(request);
+        response.status = 301;
+        response.set_header("Location", url("/api/upgrade").toStdString());
+        response.set_content("moved for good", "text/plain");
+    });
+    m_server.Post("/loop", [this, record](const httplib::Request &request, httplib::Response &response) {
+        record(request);
+        response.status = 302;
+        response.set_header("Location", url("/loop").toStdString());
+    });
+    m_server.Post("/forged", [this, record](const httplib::Request &request, httplib::Response &response) {
+        record(request);
+        forge(request, response);
+    });
+    m_server.Post("/api/upgrade", [this, record](const httplib::Request &request, httplib::Response &response) {
+        record(request);
+        forward(request, response);
+    });
+    m_server.Get("(.*)", [this](const httplib::Request &request, httplib::Response &response) {
+        forward(request, response);
+    });
+    m_port = m_server.bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { m_server.listen_after_bind(); });
+}
+
+UpgradeRelay::~UpgradeRelay()
+{
+    m_server.stop();
+    m_thread.join();
+}
+
+QString UpgradeRelay::url(const char *path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(QLatin1String(path));
+}
+
+void UpgradeRelay::setFailingPaths(const QSet<QString> &paths)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_failing = paths;
+}
+
+void UpgradeRelay::setForgedPaths(const QStringList &paths)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_forged = paths;
+}
+
+QList<QByteArray> UpgradeRelay::postedBodies()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bodies;
+}
+
+void UpgradeRelay::clear()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bodies.clear();
+    m_failing.clear();
+    m_forged.clear();
+}
+
+void UpgradeRelay::forward(const httplib::Request &request, httplib::Response &response)
+{
+    if (request.method == "GET") {
+        const QString path = QString::fromStdString(request.path).remove(QRegularExpression("^/files/"));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_failing.contains(path)) {
+            response.status = 404;
+            response.set_content("not here", "text/plain");
+            return;
+        }
+    }
+    httplib::Client upstream("127.0.0.1", m_upstreamPort);
+    // The reference server names its files under its own address; the relay
+    // keeps downloads coming through itself.
+    httplib::Headers headers = {{"Host", QStringLiteral("127.0.0.1:%1").arg(m_port).toStdString()}};
+    const auto result = request.method == "GET" ? upstream.Get(request.path, headers)
+                                                : upstream.Post(request.path, headers, request.body, "application/json");
+    if (!result) {
+        response.status = 502;
+        return;
+    }
+    // Under a forged list every file the reference server lacks is served,
+    // so that a path leaving the installation would really be written.
+    bool forging = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        forging = !m_forged.isEmpty();
+    }
+    if (request.method == "GET" && result->status == 404 && forging) {
+        response.set_content("forged content", "application/octet-stream");
+        return;
+    }
+    response.status = result->status;
+    response.set_content(result->body, "application/octet-stream");
+}
+
+void UpgradeRelay::forge(const httplib::Request &request, httplib::Response &response)
+{
+    const QJsonObject outer = QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
+    std::string sessionKey;
+    if (!ServerKeys::decryptKey(m_privateKeyHex, outer.value("key").toString().toStdString(), sessionKey)) {
+        response.status = 400;
+        return;
+    }
+    QJsonArray files;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const QString &path : qAsConst(m_forged)) {
+        files.append(QJsonObject{{"file_name", path.section('/', -1)},
+                                 {"file_path", path},
+                                 {"file_version", "9.9.9"},
+                                 {"modified_time", "2030-01-01T00:00:00"}});
+    }
+    const QJsonObject reply{{"error_code", 0}, {"download_url", url("/files")}, {"files", files}};
+    response.set_content(SessionCipher::encryptText(sessionKey, SessionCipher::ivText,
+                                                    QJsonDocument(reply).toJson().toStdString()),
+                         "text/plain");
+}

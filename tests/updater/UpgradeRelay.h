@@ -1,0 +1,45 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <mutex>
+#include <thread>
+
+// A second server in front of the reference server, for the cases the
+// reference server never produces: redirects, a failing download, and a
+// reply whose paths leave the installation. It records every request body
+// it is posted.
+class UpgradeRelay {
+public:
+    UpgradeRelay(int upstreamPort, const std::string &privateKeyHex);
+    ~UpgradeRelay();
+
+    int port() const { return m_port; }
+    QString url(const char *path) const;
+
+    // Downloads of these paths answer 404.
+    void setFailingPaths(const QSet<QString> &paths);
+    // The paths listed by the forged reply of "/forged".
+    void setForgedPaths(const QStringList &paths);
+    QList<QByteArray> postedBodies();
+    void clear();
+
+private:
+    void forward(const httplib::Request &request, httplib::Response &response);
+    void forge(const httplib::Request &request, httplib::Response &response);
+
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_upstreamPort;
+    int m_port = 0;
+    std::string m_privateKeyHex;
+    std::mutex m_mutex;
+    QSet<QString> m_failing;
+    QStringList m_forged;
+    QList<QByteArray> m_bodies;
+};
