@@ -3,6 +3,11 @@
 #include "DialectCatalogue.h"
 #include "ProgramWriter.h"
 #include "ProgramReader.h"
+#include "QL_DlgAreaSetting.h"
+#include "QL_DlgXCSS.h"
+#include "UserMessage.h"
+
+#include <QApplication>
 
 void KerfGen::setMachineType(int type)
 {
@@ -60,8 +65,32 @@ int KerfGen::machineFamily(int type)
 
 bool KerfGen::showSettingDialog()
 {
-    // The area and laser dialogs of dialects 72, 74 and 75 are not built yet;
-    // every other dialect has nothing to ask.
+    const bool areaDialog = m_machineType == 72 || m_machineType == 75;
+    const bool laserDialog = m_machineType == 74;
+    if (!areaDialog && !laserDialog)
+        return true;
+    // A host without a widget application (a command-line run) has no
+    // screen to show a dialog on; constructing one would abort the process.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        UserMessage::error(tr("The setting dialog cannot be shown without a desktop application."));
+        return false;
+    }
+    if (areaDialog) {
+        QL_DlgAreaSetting dialog;
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        areaParams[0] = dialog.smallArea();
+        areaParams[1] = dialog.middleArea();
+        areaParams[2] = dialog.largeArea();
+        return true;
+    }
+    QL_DlgXCSS dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    xcssParams[0] = dialog.materialCode();
+    xcssParams[1] = dialog.processCode();
+    xcssParams[2] = dialog.nozzleCode();
+    xcssParams[3] = dialog.toolCode();
     return true;
 }
 

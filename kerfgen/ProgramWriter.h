@@ -59,6 +59,16 @@ public:
     // One part by the generic part writer: rapid to its entry, then its
     // sections in cutting order.
     void writePart(ContourRecord *record);
+    // The laser dialects' own part writers (13, 71, 72, 74, 76) and the
+    // plasma hole-quality writers of dialect 75 (the first part of a
+    // program, then every other one). Each takes a record that is not null.
+    void writePart13(ContourRecord *record);
+    void writePart71(ContourRecord *record);
+    void writePart72(ContourRecord *record);
+    void writePart74(ContourRecord *record);
+    void writePart76(ContourRecord *record);
+    void writeFirstPart75(ContourRecord *record);
+    void writePart75(ContourRecord *record);
     void writeSheetTour();
     void writeRapidTo(const Shx_Point &point);
     // The move dispatcher: joins the entity to `position` (the host's entity

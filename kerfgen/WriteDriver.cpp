@@ -6,6 +6,7 @@
 #include "DialectCatalogue.h"
 #include "GeometryOps.h"
 #include "KerfGen.h"
+#include "OwnPartWriters.h"
 #include "Shx_Container.h"
 #include "Shx_Line.h"
 
@@ -31,10 +32,15 @@ bool ProgramWriter::writeProgram(const QList<ContourRecord *> &marks, const QLis
         current -= plugin->markOffset;
     }
 
-    // The first part of dialect 75 goes to its hole program once that
-    // writer exists; until then every part takes the generic writer.
-    for (ContourRecord *record : parts)
-        writePart(record);
+    // The first part of a hole-program dialect carries the process
+    // parameters; every other part goes through writePart.
+    const bool firstHole = dialect(plugin->m_machineType)->part == PartWriter::OwnFirstHole;
+    for (int i = 0; i < parts.size(); ++i) {
+        if (firstHole && i == 0)
+            writeFirstPart75(parts.at(i));
+        else
+            writePart(parts.at(i));
+    }
 
     if (plugin->returnHome)
         writeRapidTo(plugin->origin);
@@ -63,6 +69,10 @@ void ProgramWriter::writePart(ContourRecord *record)
 {
     if (!record)
         return;
+    if (const OwnPartWriter own = ownPartWriter(plugin->m_machineType)) {
+        (this->*own)(record);
+        return;
+    }
     writeRapidTo(contourEntryPoint(record, current));
     for (Shx_Container *section : {record->leadIn, record->path, record->pathExtra, record->tail}) {
         if (!section || section->isEmpty())
