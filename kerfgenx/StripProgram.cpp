@@ -251,7 +251,12 @@ void writeStripProgram(TaskWriter &writer, const QList<QGX_Task *> &tasks)
         cutStrips(writer, *strips);
     writer.emit("M08%s", torches.constData());
     writer.emit("M40%s", torches.constData());
-    writeReturnToOrigin(writer);
+    if (plugin.returnToOrigin) {
+        // The program runs incremental here: the way back to the host's
+        // origin is written as the distance from where the tool stands.
+        plugin.origin = writer.current;
+        writer.moveTo(hostOrigin);
+    }
     writer.emit("T00");
     writer.emit("#CS OFF");
     writer.emit("M30");

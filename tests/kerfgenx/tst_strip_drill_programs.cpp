@@ -227,7 +227,8 @@ void TestStripDrillPrograms::noMarksNoMarksSection()
 }
 
 // The cuts move the origin along the strips; afterwards the plug-in has the
-// origin the host gave it, for the next program and for reading back.
+// origin the host gave it, for the next program and for reading back, and
+// the return to it is written as a distance, as the program is incremental.
 void TestStripDrillPrograms::stripProgramKeepsHostOrigin()
 {
     KerfGenX plugin;
@@ -237,10 +238,14 @@ void TestStripDrillPrograms::stripProgramKeepsHostOrigin()
     QGX_PartTask *part = plan.part(QStringLiteral("S"));
     part->contours << plan.strip({0, 0}, {100, 0}, 4) << plan.strip({0, 0}, {300, 0}, 5);
     plan.tasks << part;
-    const QStringList cuts = write(plugin, plan.tasks).filter(QRegularExpression(QStringLiteral("^G01")));
-    QCOMPARE(cuts, QStringList({"G01 X-95.00 Y0.00", "G01 X-200.00 Y0.00"}));
+    plugin.returnToOrigin = true;
+    const QStringList lines = write(plugin, plan.tasks);
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^G01"))),
+             QStringList({"G01 X-95.00 Y0.00", "G01 X-200.00 Y0.00"}));
     QCOMPARE(plugin.origin.x, 5.0);
     QCOMPARE(plugin.origin.y, 7.0);
+    // Incremental mode: the way back is the 295 mm the cuts went forward.
+    QCOMPARE(lines.mid(lines.size() - 5, 2), QStringList({"M40", "G00 X295.00 Y0.00"}));
 }
 
 // A section ends with its separating cuts; each section engraves its own
