@@ -4,6 +4,7 @@
 #include "QL_GcodeInterface.h"
 
 #include <QDir>
+#include <QSettings>
 
 namespace {
 
@@ -12,7 +13,33 @@ struct WriteRequest {
     QString output;       // the program file, or the folder with --all
     int dialect = 0;      // 0: the job's own
     bool allDialects = false;
+    bool settingsDialog = false; // ask the dialect's settings before writing
 };
+
+// Laser power codes of the dialect 74 dialog by its stored tool index; any
+// other index means the 4 kW laser, as the dialog itself answers.
+int toolCode(int index)
+{
+    const int codes[] = {22, 24, 26};
+    return index >= 0 && index < 3 ? codes[index] : 24;
+}
+
+// The values the setting dialogs stored when the user last accepted them
+// (their defaults before that), so that a user sets them once and keeps
+// them. Text that is not a number counts as 0, as in the dialog.
+void applyStoredSettings(QL_GcodeInterface *plugin)
+{
+    const QSettings stored(QStringLiteral("Quorlex"), QStringLiteral("GCode_Interface"));
+    const char *areaDefaults[] = {"0.02", "0.06", "0.1"};
+    for (int k = 0; k < 3; ++k) {
+        const QString key = QStringLiteral("/AreaSetting/Area%1").arg(k + 1);
+        plugin->areaParams[k] = stored.value(key, QLatin1String(areaDefaults[k])).toString().toDouble();
+    }
+    plugin->xcssParams[0] = 0; // one material, process and nozzle exist
+    plugin->xcssParams[1] = 0;
+    plugin->xcssParams[2] = 1;
+    plugin->xcssParams[3] = toolCode(stored.value(QStringLiteral("/XCSS/Tool"), 1).toInt());
+}
 
 bool parseArgs(const QStringList &args, WriteRequest &request)
 {
@@ -25,11 +52,13 @@ bool parseArgs(const QStringList &args, WriteRequest &request)
                 return false;
         } else if (args.at(i) == QLatin1String("--all")) {
             request.allDialects = true;
+        } else if (args.at(i) == QLatin1String("--settings")) {
+            request.settingsDialog = true;
         } else {
             positional.append(args.at(i));
         }
     }
-    if (positional.size() != 2 || (request.allDialects && request.dialect != 0))
+    if (positional.size() != 2 || (request.allDialects && (request.dialect != 0 || request.settingsDialog)))
         return false;
     request.jobPath = positional.at(0);
     request.output = positional.at(1);
@@ -48,11 +77,18 @@ bool writeJob(QL_GcodeInterface *plugin, const WriteRequest &request, int dialec
         return false;
     }
     plugin->setMachineType(dialect ? dialect : job.dialect);
+    applyStoredSettings(plugin);
     plugin->setFileName(file);
     plugin->setParameters(job.settings);
     plugin->setSheet(job.sheet.get());
     if (job.hasOrigin)
         plugin->setOrigin(job.origin);
+    // A cancelled dialog cancels the write: the user did not agree to the
+    // values the program would be cut with.
+    if (request.settingsDialog && !plugin->showSettingDialog()) {
+        fail(QStringLiteral("%1: the settings were not accepted; nothing written").arg(file));
+        return false;
+    }
     if (!plugin->writeProgram(job.markList(), job.partList())) {
         fail(QStringLiteral("%1: the program was not written").arg(file));
         return false;
@@ -100,7 +136,7 @@ int writeCommand(const QStringList &args)
 {
     WriteRequest request;
     if (!parseArgs(args, request)) {
-        fail(QStringLiteral("write takes a job file and a program file (--dialect N), or --all and a folder"));
+        fail(QStringLiteral("write takes a job file and a program file (--dialect N, --settings), or --all and a folder"));
         return 2;
     }
     QL_GcodeInterface *plugin = loadKerfGen();

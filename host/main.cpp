@@ -3,6 +3,7 @@
 #include "HostCommands.h"
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -17,9 +18,18 @@ const HostCommand kCommands[] = {
     {"read", "<program> [--job <job.json>] [--dialect N] [--picture <base path>]", readCommand},
     {"xwrite", "<kerfgenx-job.json> <program>", kerfgenxWriteCommand},
     {"xread", "<kerfgenx-job.json> <program> [<picture base path>]", kerfgenxReadCommand},
-    {"write", "<job.json> <program> [--dialect N] | <job.json> --all <folder>", writeCommand},
+    {"write", "<job.json> <program> [--dialect N] [--settings] | <job.json> --all <folder>", writeCommand},
     {"update", "<token>", updateCommand},
 };
+
+bool hasArgument(int argc, char *argv[], const char *wanted)
+{
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], wanted) == 0)
+            return true;
+    }
+    return false;
+}
 
 int usage()
 {
@@ -40,6 +50,9 @@ int main(int argc, char *argv[])
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
+    } else if (argc > 1 && std::strcmp(argv[1], "write") == 0 && hasArgument(argc, argv, "--settings")) {
+        // The settings dialog of the write command is a real window.
+        app = std::make_unique<QApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
