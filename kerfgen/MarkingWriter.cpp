@@ -39,6 +39,11 @@ bool ProgramWriter::endMarking(const Shx_Point &point)
     writeMarkingMove(&traverse, true);
     if (const MarkingBlock *block = markingClosing(plugin->m_machineType))
         emitAll(*this, block->numbering, block->texts);
+    // The pass ends as after a rapid even when the traverse home vanished
+    // (the last stroke ended there): otherwise the first cut would not get
+    // its torch-on text and the machine would run the contour cold.
+    if (lastMoveKind == 3)
+        lastMoveKind = 1;
     return true;
 }
 

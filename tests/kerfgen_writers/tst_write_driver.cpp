@@ -20,6 +20,7 @@ private Q_SLOTS:
     void cleanup();
     void dialectOneProgram();
     void markOffsetShiftsOnlyTheMarkingPass();
+    void cutAfterMarkingThatEndsAtZeroLightsTheTorch();
     void sheetTourAndReturnHome();
     void refusedWithoutTouchingTheFile_data();
     void refusedWithoutTouchingTheFile();
@@ -84,6 +85,23 @@ void WriteDriverTest::markOffsetShiftsOnlyTheMarkingPass()
     // the program zero; the cutting tool is then (10, 5) behind it.
     QVERIFY2(text.contains("M11\nG00 X10 Y15\nM09\nG01 X10 Y0\nM10\nG00 X-30 Y-20\nM10\nM12\nG00 X60 Y5\n"),
              text.constData());
+}
+
+void WriteDriverTest::cutAfterMarkingThatEndsAtZeroLightsTheTorch()
+{
+    KerfGen plugin;
+    plugin.setMachineType(1);
+    plugin.setParameters({{QStringLiteral("Decimals"), 1}});
+    plugin.setSheet(nullptr);
+    const QString path = m_dir->filePath(QStringLiteral("zero.nc"));
+    plugin.setFileName(path);
+    // The mark ends at the program zero and the part starts there: neither
+    // the traverse home nor the rapid to the part has any length.
+    const Sketch mark(QStringLiteral("L 10 0 0 0"));
+    const Sketch part(QStringLiteral("L 0 0 0 10"));
+    QVERIFY(plugin.writeProgram(mark.records(), part.records()));
+    QCOMPARE(read(path), QByteArray("G92 X0 Y0\nG21\nG91\nM11\nG00 X10.0 Y0.0\nM09\nG01 X-10.0 Y0.0\nM10\nM12\n"
+                                    "G41\nM07\nG01 X0.0 Y10.0\nM08\nG40\nM02\n"));
 }
 
 void WriteDriverTest::sheetTourAndReturnHome()
