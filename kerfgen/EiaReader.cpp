@@ -7,6 +7,7 @@
 #include "Shx_Line.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -63,24 +64,29 @@ bool contains(const char *line, const char *code)
     return code && std::strstr(line, code);
 }
 
-// A code counts when the character after its first occurrence is there and
-// is no digit, so that "G1" is not found in "G10".
-bool carriesCode(const char *line, const char *code)
-{
-    const char *at = std::strstr(line, code);
-    if (!at)
-        return false;
-    const char next = at[std::strlen(code)];
-    return next != '\0' && (next < '0' || next > '9');
-}
-
+// A line carries a code when the character after the code's first
+// occurrence is there and is no digit, so that "G1" is not found in "G10";
+// and it moves only when it names a coordinate. The first occurrence of
+// every code comes from one pass over the line's "G"s.
 bool carriesMove(const char *line, Move &move)
 {
     if (!std::strpbrk(line, "XUYV"))
         return false;
-    for (const MoveCode &row : kMoveCodes) {
-        if (carriesCode(line, row.code)) {
-            move = row.move;
+    constexpr int kCodes = int(std::size(kMoveCodes));
+    const char *firstAt[kCodes] = {};
+    for (const char *g = std::strchr(line, 'G'); g; g = std::strchr(g + 1, 'G')) {
+        for (int k = 0; k < kCodes; ++k) {
+            const char *code = kMoveCodes[k].code;
+            if (!firstAt[k] && std::strncmp(g, code, std::strlen(code)) == 0)
+                firstAt[k] = g;
+        }
+    }
+    for (int k = 0; k < kCodes; ++k) {
+        if (!firstAt[k])
+            continue;
+        const char next = firstAt[k][std::strlen(kMoveCodes[k].code)];
+        if (next != '\0' && (next < '0' || next > '9')) {
+            move = kMoveCodes[k].move;
             return true;
         }
     }

@@ -7,7 +7,6 @@
 #include "Shx_Line.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace {
@@ -62,6 +61,12 @@ const EssiCode *essiCode(std::string_view token)
     return nullptr;
 }
 
+// The blanks of the C locale, whatever locale the host has set.
+bool isBlank(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 bool isSign(char c)
 {
     return c == '+' || c == '-';
@@ -86,13 +91,13 @@ int moveKind(EssiState &state)
 bool readToken(std::FILE *file, char (&buffer)[kTokenLimit + 1], bool &tooLong)
 {
     int c = getc_unlocked(file);
-    while (c != EOF && std::isspace(static_cast<unsigned char>(c)))
+    while (isBlank(c))
         c = getc_unlocked(file);
     if (c == EOF)
         return false;
     int length = 0;
     tooLong = false;
-    for (; c != EOF && !std::isspace(static_cast<unsigned char>(c)); c = getc_unlocked(file)) {
+    for (; c != EOF && !isBlank(c); c = getc_unlocked(file)) {
         if (length < kTokenLimit)
             buffer[length++] = static_cast<char>(c);
         else

@@ -7,3 +7,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build-bench" -j "$(nproc)"
 "$root/build-bench/bin/bench_write_speed"
+"$root/build-bench/bin/bench_read_speed"
