@@ -46,6 +46,13 @@ struct ContourMember {
 // The member that writes a dialect's moves, or null when it prints none.
 const ContourMember *contourMember(int dialect, bool ignoreCompensation);
 
+// A cut opens its contour after a rapid or as the program's first move; not
+// after a marking move (the marking pass ends with its own rapid).
+inline bool cutStartDue(const ProgramWriter &writer)
+{
+    return writer.lastMoveKind == 0 || writer.lastMoveKind == 1;
+}
+
 // The shared skeleton's steps, also used by the named writers.
 // The cut-start texts; `argument` fills a "%d" after the line number (the
 // dwell of dialect 49).

@@ -8,16 +8,6 @@
 
 #include <cmath>
 
-namespace {
-
-bool cutStartDue(const ProgramWriter &writer)
-{
-    // Not after a marking move: the marking pass ends with its own rapid.
-    return writer.lastMoveKind == 0 || writer.lastMoveKind == 1;
-}
-
-} // namespace
-
 void printCutStart(ProgramWriter &writer, const ContourMember &member, bool kerfRight, int argument)
 {
     for (const SideText &text : member.start) {

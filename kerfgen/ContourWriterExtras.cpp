@@ -8,11 +8,6 @@
 
 namespace {
 
-bool cutStartDue(const ProgramWriter &writer)
-{
-    return writer.lastMoveKind == 0 || writer.lastMoveKind == 1;
-}
-
 // Dialect 47: the cut right after a rapid ends its line with the torch codes.
 constexpr MoveFormats kAfterRapid47{nullptr, "N%dG01X%sY%sM14M16\n", "N%dG02X%sY%sI%sJ%sM14M16\n",
                                     "N%dG03X%sY%sI%sJ%sM14M16\n"};
