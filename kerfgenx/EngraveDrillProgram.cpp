@@ -11,7 +11,6 @@
 #include "TaskWriter.h"
 #include "TextMarkGeometry.h"
 
-#include <QMap>
 
 #include <algorithm>
 #include <cmath>

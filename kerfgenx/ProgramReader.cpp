@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <iterator>
+
 namespace {
 
 constexpr int kTurnedFamily = 2;
@@ -202,7 +204,8 @@ void ProgramReader::handleLine(const QString &line)
 
 bool ProgramReader::readMove(const QString &line, Move &move)
 {
-    if (!line.contains(QRegularExpression(QStringLiteral("[GMFST]")))) {
+    static const QRegularExpression codeLetter(QStringLiteral("[GMFST]"));
+    if (!line.contains(codeLetter)) {
         UserMessage::warning(QCoreApplication::translate("KerfGenX", "Something Wrong, Please Contact Program Vender!"));
         return false;
     }
