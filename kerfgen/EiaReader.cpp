@@ -182,7 +182,10 @@ Shx_Container *ProgramReader::readEiaProgram(const QString &path, int m)
             } else {
                 auto *arc = new Shx_Arc(centre, radius, centre.angleTo(position), centre.angleTo(end),
                                         move == Move::Clockwise);
-                position = arc->endPoint();
+                // The machine goes to the printed end, which rounding may have
+                // put a hair off the circle: following the arc's own end
+                // instead would let every such arc add to a drift.
+                position = end;
                 entity = arc;
             }
         }

@@ -188,7 +188,10 @@ Shx_Container *ProgramReader::readEssiProgram(const QString &path, int m)
                 const Shx_Point to = end - centre;
                 auto *arc = new Shx_Arc(centre, radius, std::atan2(from.y, from.x), std::atan2(to.y, to.x),
                                         token == "-");
-                position = arc->endPoint();
+                // The machine goes to the printed end, which rounding may have
+                // put a hair off the circle: following the arc's own end
+                // instead would let every such arc add to a drift.
+                position = end;
                 entity = arc;
             }
             entity->setMoveKind(moveKind(state));

@@ -58,6 +58,8 @@ void TestProgramReader::readsMoves_data()
     addRow("arc ending where it starts is a full circle", 1, 1, "G02 X0 Y0 I5 J0\n", {"4 C 5,0 r 5"});
     addRow("dialect 41 writes centre offsets negated", 41, 1, "G02 X0 Y0 I5 J0\n", {"4 C -5,0 r 5"});
     addRow("counter-clockwise quarter arc", 1, 1, "G03 X-5 Y5 I-5 J0\n", {"4 A 0,0 > -5,5 c -5,0 ccw"});
+    addRow("the next move starts at an arc's printed end, not its projection", 1, 1,
+           "G02 X10.002 Y0 I5 J0\nG01 X1 Y0\n", {"4 A 0,0 > 10,0 c 5,0 cw", "4 L 10.002,0 > 11.002,0"});
     addRow("dialect 65 measures ends from the origin", 65, 1, "G00 X3 Y4\nG01 X10 Y10\n",
            {"1 L 100,50 > 103,54", "4 L 103,54 > 110,60"}, QPointF(100, 50));
     addRow("dialect 65 measures centres from the origin", 65, 1, "G00 X2 Y0\nG02 X10 Y0 I5 J0\n",
@@ -89,6 +91,8 @@ void TestProgramReader::readsMoves_data()
     addRow("ESSI clockwise half circle", 2, 1, "6\n+1000+0+500+0-\n", {"4 A 0,0 > 1000,0 c 500,0 cw"});
     addRow("ESSI counter-clockwise arc", 2, 1, "6\n+10+10+10+0+\n", {"4 A 0,0 > 10,10 c 10,0 ccw"});
     addRow("ESSI arc back to its start is a full circle", 2, 1, "6\n+0+0+500+0+\n", {"4 C 500,0 r 500"});
+    addRow("ESSI move after an arc starts at its printed end", 2, 1, "6\n+1002+0+500+0-\n+1+0\n",
+           {"4 A 0,0 > 1000,0 c 500,0 cw", "4 L 1002,0 > 1003,0"});
     addRow("ESSI arc with no direction sign is skipped", 2, 1, "6\n+10+0+5+0+9\n+1+0\n", {"4 L 0,0 > 1,0"});
     addRow("ESSI 41 marks a pierce", 2, 1, "6\n41\n+10+0\n+10+0\n", {"3 L 0,0 > 10,0", "4 L 10,0 > 20,0"});
     addRow("ESSI 110 and 111 switch marking", 2, 1, "6\n110\n+1+0\n111\n+1+0\n",
