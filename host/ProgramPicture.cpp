@@ -29,6 +29,7 @@ const QColor kRapid(120, 132, 150);
 const QColor kCut(22, 54, 140);
 const QColor kMarking(217, 119, 6);
 const QColor kPierce(210, 36, 36);
+const QColor kStart(21, 128, 61);
 const QColor kText(30, 36, 48);
 const QColor kQuiet(96, 104, 118);
 
@@ -205,6 +206,21 @@ void ProgramPicture::paintMoves(QPainter &painter) const
     for (const QPointF &point : pierces)
         painter.drawEllipse(point, 3.5, 3.5);
     painter.setBrush(Qt::NoBrush);
+
+    // Where the program starts: the tool's position before its first move.
+    if (!m_program.isEmpty()) {
+        const Shx_Entity *first = m_program.children.first();
+        const Shx_Point start = first->isCircle() ? first->centerPoint() : first->startPoint();
+        paintStart(painter, toPicture(start.x, start.y));
+    }
+}
+
+void ProgramPicture::paintStart(QPainter &painter, const QPointF &at) const
+{
+    painter.setPen(movePen(kStart, 2.0));
+    painter.drawLine(at + QPointF(-9, 0), at + QPointF(9, 0));
+    painter.drawLine(at + QPointF(0, -9), at + QPointF(0, 9));
+    painter.drawEllipse(at, 5.0, 5.0);
 }
 
 void ProgramPicture::paintHeader(QPainter &painter) const
@@ -228,16 +244,18 @@ void ProgramPicture::paintHeader(QPainter &painter) const
                          .arg(m_program.children.size()));
 
     // Legend, right-aligned: a sample of each kind of move and its name.
+    enum Sample { Stroke, Ring, Start };
     struct Item {
         QString label;
         QPen pen;
-        bool ring;
+        Sample sample;
     };
     const Item items[] = {
-        {QStringLiteral("cut"), movePen(kCut, 2.4), false},
-        {QStringLiteral("rapid"), movePen(kRapid, 1.4, Qt::DashLine), false},
-        {QStringLiteral("marking"), movePen(kMarking, 2.2), false},
-        {QStringLiteral("pierce"), movePen(kPierce, 1.6), true},
+        {QStringLiteral("cut"), movePen(kCut, 2.4), Stroke},
+        {QStringLiteral("rapid"), movePen(kRapid, 1.4, Qt::DashLine), Stroke},
+        {QStringLiteral("marking"), movePen(kMarking, 2.2), Stroke},
+        {QStringLiteral("pierce"), movePen(kPierce, 1.6), Ring},
+        {QStringLiteral("start"), movePen(kStart, 2.0), Start},
     };
     const QFontMetricsF metrics(font);
     double x = kWidth - kMargin;
@@ -248,11 +266,14 @@ void ProgramPicture::paintHeader(QPainter &painter) const
         painter.drawText(QPointF(x, 40), item.label);
         x -= 8;
         painter.setPen(item.pen);
-        if (item.ring) {
+        if (item.sample == Ring) {
             painter.setBrush(Qt::white);
             painter.drawEllipse(QPointF(x - 8, 35), 3.5, 3.5);
             painter.setBrush(Qt::NoBrush);
             x -= 16;
+        } else if (item.sample == Start) {
+            paintStart(painter, QPointF(x - 10, 35));
+            x -= 20;
         } else {
             painter.drawLine(QPointF(x - 34, 35), QPointF(x, 35));
             x -= 34;

@@ -12,7 +12,8 @@ class QPointF;
 
 // The picture an operator checks before a program goes to the machine:
 // rapids dashed, cuts solid, marking in its own colour, pierce points
-// ringed, the sheet outline when there is one, a legend and a scale bar.
+// ringed, the start marked, the sheet outline when there is one, a legend
+// and a scale bar.
 // The same drawing goes to PNG and SVG.
 class ProgramPicture {
 public:
@@ -27,6 +28,7 @@ private:
     void paint(QPainter &painter) const;
     void paintSheet(QPainter &painter) const;
     void paintMoves(QPainter &painter) const;
+    void paintStart(QPainter &painter, const QPointF &at) const;
     void paintHeader(QPainter &painter) const;
     void paintScale(QPainter &painter) const;
     QPointF toPicture(double x, double y) const;
