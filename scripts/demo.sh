@@ -11,3 +11,5 @@ cd "$root/examples"
 # Writes the sheet's program (run from examples/, where GCodeType.xml lives)
 # and shows the counters the plug-in reports.
 "$root/build/bin/quorlex-host" write sheet-3000x1500.json "$root/build/sheet-3000x1500.nc"
+# Reads the program back and draws it (build/sheet-3000x1500.nc.svg, .png).
+"$root/build/bin/quorlex-host" read "$root/build/sheet-3000x1500.nc" --job sheet-3000x1500.json
