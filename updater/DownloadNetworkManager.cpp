@@ -6,6 +6,12 @@
 
 int DownloadNetworkManager::idleTimeoutMs = 60000;
 
+namespace {
+
+const qint64 kReadBufferBytes = 4 << 20;
+
+} // namespace
+
 DownloadNetworkManager::DownloadNetworkManager(QObject *parent)
     : QNetworkAccessManager(parent)
 {
@@ -25,6 +31,9 @@ bool DownloadNetworkManager::download(const QString &url, const QString &filePat
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/zip"));
     request.setTransferTimeout(idleTimeoutMs);
     currentReply = get(request);
+    // The network waits while the window is busy instead of piling the file
+    // up in memory.
+    currentReply->setReadBufferSize(kReadBufferBytes);
     connect(currentReply, &QNetworkReply::downloadProgress, this, &DownloadNetworkManager::downloadProgress);
     connect(currentReply, &QNetworkReply::readyRead, this, &DownloadNetworkManager::readyRead);
     return true;

@@ -32,6 +32,11 @@ UpgradeRelay::UpgradeRelay(int upstreamPort, const std::string &privateKeyHex)
         response.status = 302;
         response.set_header("Location", url("/loop").toStdString());
     });
+    m_server.Post("/stalled", [record](const httplib::Request &request, httplib::Response &response) {
+        record(request);
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        response.status = 500;
+    });
     m_server.Post("/forged", [this, record](const httplib::Request &request, httplib::Response &response) {
         record(request);
         forge(request, response);
@@ -64,6 +69,12 @@ void UpgradeRelay::setFailingPaths(const QSet<QString> &paths)
     m_failing = paths;
 }
 
+void UpgradeRelay::setStallingPaths(const QSet<QString> &paths)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stalling = paths;
+}
+
 void UpgradeRelay::setForgedPaths(const QStringList &paths)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -81,6 +92,7 @@ void UpgradeRelay::clear()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bodies.clear();
     m_failing.clear();
+    m_stalling.clear();
     m_forged.clear();
 }
 
@@ -88,12 +100,18 @@ void UpgradeRelay::forward(const httplib::Request &request, httplib::Response &r
 {
     if (request.method == "GET") {
         const QString path = QString::fromStdString(request.path).remove(QRegularExpression("^/files/"));
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_failing.contains(path)) {
-            response.status = 404;
-            response.set_content("not here", "text/plain");
-            return;
+        bool stalls = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_failing.contains(path)) {
+                response.status = 404;
+                response.set_content("not here", "text/plain");
+                return;
+            }
+            stalls = m_stalling.contains(path);
         }
+        if (stalls)
+            std::this_thread::sleep_for(std::chrono::seconds(5));
     }
     httplib::Client upstream("127.0.0.1", m_upstreamPort);
     // The reference server names its files under its own address; the relay

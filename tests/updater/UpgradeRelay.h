@@ -11,9 +11,9 @@
 #include <thread>
 
 // A second server in front of the reference server, for the cases the
-// reference server never produces: redirects, a failing download, and a
-// reply whose paths leave the installation. It records every request body
-// it is posted.
+// reference server never produces: redirects, failing or stalling downloads,
+// a server that never answers, and a reply whose paths leave the
+// installation. It records every request body it is posted.
 class UpgradeRelay {
 public:
     UpgradeRelay(int upstreamPort, const std::string &privateKeyHex);
@@ -24,6 +24,8 @@ public:
 
     // Downloads of these paths answer 404.
     void setFailingPaths(const QSet<QString> &paths);
+    // Downloads of these paths send nothing for five seconds.
+    void setStallingPaths(const QSet<QString> &paths);
     // The paths listed by the forged reply of "/forged".
     void setForgedPaths(const QStringList &paths);
     QList<QByteArray> postedBodies();
@@ -40,6 +42,7 @@ private:
     std::string m_privateKeyHex;
     std::mutex m_mutex;
     QSet<QString> m_failing;
+    QSet<QString> m_stalling;
     QStringList m_forged;
     QList<QByteArray> m_bodies;
 };

@@ -148,7 +148,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("route");    // where config.xml sends the updater
         QTest::addColumn<QString>("segment");  // token, "<none>" or "<garbage>"
-        QTest::addColumn<QStringList>("failing");
+        QTest::addColumn<QStringList>("failing"); // 404, or no data for a while with "stall:"
         QTest::addColumn<QStringList>("forged");
         QTest::addColumn<bool>("hostEnded");
         QTest::addColumn<bool>("restarted");
@@ -176,6 +176,12 @@ private Q_SLOTS:
             << "loop" << "secret" << none << none << true << false << none << false << 6 << "";
         QTest::newRow("server unreachable")
             << "closed" << "secret" << none << none << true << false << none << false << 0 << "";
+        QTest::newRow("exchange never answered")
+            << "stalled" << "secret" << none << none << true << false << none << false << 1 << "";
+        QTest::newRow("download stalls")
+            << "relay" << "secret" << QStringList{"stall:bin/b.dll"} << none << true << false
+            << QStringList{"bin/a.dll", "plugins/new/x.dll"} << false << 1
+            << "download file [bin/b.dll] failed!";
         QTest::newRow("no segment") << "direct" << "<none>" << none << none << false << false << none << false << 0
                                     << ": LoginFailed";
         QTest::newRow("garbage segment")
@@ -215,7 +221,15 @@ private Q_SLOTS:
             url = relay->url(("/" + route).toLatin1().constData());
         install(root, url);
         relay->clear();
-        relay->setFailingPaths(QSet<QString>(failing.begin(), failing.end()));
+        QSet<QString> failingPaths, stallingPaths;
+        for (const QString &path : qAsConst(failing)) {
+            if (path.startsWith("stall:"))
+                stallingPaths.insert(path.mid(6));
+            else
+                failingPaths.insert(path);
+        }
+        relay->setFailingPaths(failingPaths);
+        relay->setStallingPaths(stallingPaths);
         forged.replaceInStrings("<absolute>", absoluteOutside);
         relay->setForgedPaths(forged);
 
@@ -236,7 +250,8 @@ private Q_SLOTS:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("QUORLEX_MESSAGES", "stderr");
-        environment.insert("QUORLEX_UPDATER_TIMEOUT_MS", "10000");
+        // Short enough for the stalling rows, long enough for a loaded machine.
+        environment.insert("QUORLEX_UPDATER_TIMEOUT_MS", "2500");
         updater.setProcessEnvironment(environment);
         updater.setWorkingDirectory(root + "/updater");
         updater.start(root + "/updater/updater", QStringList());

@@ -137,6 +137,9 @@ int main(int argc, char *argv[])
     httplib::Server server;
     // Enough workers for many clients at once; each exchange is short.
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    // Clients that hold their connection open are not cut off every few
+    // requests (a cut races with the client's next request).
+    server.set_keep_alive_max_count(1000);
     server.Post("/api/upgrade", [&](const httplib::Request &request, httplib::Response &response) {
         const QString downloadUrl = fixedDownloadUrl.isEmpty()
                                         ? QStringLiteral("http://%1/files")
@@ -155,6 +158,14 @@ int main(int argc, char *argv[])
         serveFile(path, response);
     });
 
+    // The library listens with a short queue; many clients connecting at
+    // once overflow it. Keep the listening socket to lengthen it after binding.
+    socket_t listening = INVALID_SOCKET;
+    server.set_socket_options([&listening](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listening = socket;
+    });
+
     const std::string host = parser.value(hostOption).toStdString();
     int port = parser.value(portOption).toInt();
     if (port == 0) {
@@ -166,6 +177,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "upgrade-server: cannot listen on %s\n", host.c_str());
         return 1;
     }
+    if (listening != INVALID_SOCKET)
+        ::listen(listening, SOMAXCONN);
     std::printf("listening on %s:%d\n", host.c_str(), port);
     std::fflush(stdout);
     return server.listen_after_bind() ? 0 : 1;
