@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSharedMemory>
 #include <QTemporaryDir>
@@ -114,6 +115,10 @@ class UpdateRunTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // The segment name and the host's name are machine-wide: two runs of
+        // this test (from two build folders) would end each other's hosts.
+        static QLockFile machineLock(QDir::tempPath() + "/quorlex-update-run.lock");
+        QVERIFY2(machineLock.tryLock(10 * 60 * 1000), "another run of this test holds the machine");
         QVERIFY(work.isValid());
         writeFile(release() + "/bin/a.dll", "new a");
         writeFile(release() + "/bin/b.dll", "new b");
