@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/prctl.h>
+
 class UpdateProcessTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -38,8 +40,15 @@ private Q_SLOTS:
 
     void neverEndsItself()
     {
-        // The test's own name matches the test itself only.
-        QVERIFY(endHostProcess(QCoreApplication::applicationName()));
+        // A command name that only this process carries: a concurrent run of
+        // the same test must not be hit.
+        char saved[16] = {};
+        prctl(PR_GET_NAME, saved);
+        const QByteArray own = QStringLiteral("QxSelf-%1").arg(QCoreApplication::applicationPid()).toLatin1();
+        prctl(PR_SET_NAME, own.constData());
+        const bool result = endHostProcess(QString::fromLatin1(own));
+        prctl(PR_SET_NAME, saved);
+        QVERIFY(result);
     }
 
     void isCaseSensitive()
