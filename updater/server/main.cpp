@@ -140,6 +140,8 @@ int main(int argc, char *argv[])
     // Clients that hold their connection open are not cut off every few
     // requests (a cut races with the client's next request).
     server.set_keep_alive_max_count(1000);
+    // A request is a few hundred bytes; nobody makes the server hold more.
+    server.set_payload_max_length(64 * 1024);
     server.Post("/api/upgrade", [&](const httplib::Request &request, httplib::Response &response) {
         const QString downloadUrl = fixedDownloadUrl.isEmpty()
                                         ? QStringLiteral("http://%1/files")
