@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,6 +39,32 @@ QJsonObject clientReads(const std::string &encrypted, const std::string &session
     const std::string plain = SessionCipher::decryptText(sessionKey, SessionCipher::ivText, encrypted);
     return QJsonDocument::fromJson(QByteArray(plain.c_str())).object();
 }
+
+// A finished reply with a fixed body, as the network would hand it over.
+class CannedReply : public QNetworkReply {
+public:
+    explicit CannedReply(const QByteArray &body)
+        : m_body(body)
+    {
+        open(QIODevice::ReadOnly);
+        setFinished(true);
+    }
+    void abort() override {}
+    qint64 bytesAvailable() const override { return m_body.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = qMin(maxSize, qint64(m_body.size()) - m_read);
+        memcpy(data, m_body.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+
+private:
+    QByteArray m_body;
+    qint64 m_read = 0;
+};
 
 } // namespace
 
@@ -205,6 +233,37 @@ private Q_SLOTS:
         QCOMPARE(stamps.keys(), paths);
         if (!paths.isEmpty())
             QCOMPARE(stamps.first().versionText, version);
+    }
+
+    void readsReplies_data()
+    {
+        const std::string key = "Abc123XyZ0";
+        const auto encrypted = [&key](const char *text) {
+            return QByteArray::fromStdString(SessionCipher::encryptText(key, SessionCipher::ivText, text));
+        };
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("sessionKey");
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::newRow("encrypted object") << encrypted("{\"error_code\":0,\"files\":[]}") << "Abc123XyZ0"
+                                          << QJsonObject{{"error_code", 0}, {"files", QJsonArray()}};
+        QTest::newRow("plain json read as hex") << QByteArray("{\"files\":[]}") << "Abc123XyZ0" << QJsonObject();
+        QTest::newRow("not hex at all") << QByteArray("<html>oops</html>") << "Abc123XyZ0" << QJsonObject();
+        QTest::newRow("other session key") << encrypted("{\"files\":[]}") << "Zzz999zzz9" << QJsonObject();
+        QTest::newRow("encrypted non-json") << encrypted("files: none") << "Abc123XyZ0" << QJsonObject();
+        QTest::newRow("encrypted array") << encrypted("[1,2]") << "Abc123XyZ0" << QJsonObject();
+        QTest::newRow("empty body") << QByteArray() << "Abc123XyZ0" << QJsonObject();
+        QTest::newRow("no session key: plain") << QByteArray("{\"download_url\":\"u\"}") << ""
+                                               << QJsonObject{{"download_url", "u"}};
+    }
+    void readsReplies()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, sessionKey);
+        QFETCH(QJsonObject, reply);
+        QPointer<CannedReply> canned = new CannedReply(body);
+        QCOMPARE(ServerExchange::readReply(canned, sessionKey.toStdString()), reply);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(canned.isNull()); // the reply is released
     }
 
     void readsErrorCodes()
