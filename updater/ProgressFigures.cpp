@@ -10,25 +10,27 @@ struct Unit {
     const char *speed;
 };
 
-// Largest first; below 1 byte both forms print zero.
+// Largest first; anything below 1024 is counted in bytes.
 const Unit kUnits[] = {
     {1073741824.0, "GB", "GB/S"},
     {1048576.0, "MB", "MB/S"},
     {1024.0, "KB", "KB/S"},
-    {1.0e-300, "Bytes", "Bytes/S"},
 };
+
+QString joined(double value, const QString &unit)
+{
+    return QStringLiteral("%1 %2").arg(value, 0, 'f', 2).arg(unit);
+}
 
 QString figure(double value, bool speed)
 {
-    if (value > 0) {
-        for (const Unit &unit : kUnits) {
-            if (value >= unit.from) {
-                const double scaled = unit.from >= 1.0 ? value / unit.from : value;
-                return QStringLiteral("%1 %2").arg(scaled, 0, 'f', 2).arg(QLatin1String(speed ? unit.speed : unit.size));
-            }
-        }
+    if (!(value > 0))
+        return joined(0.0, speed ? QStringLiteral("Bytes/S") : QString());
+    for (const Unit &unit : kUnits) {
+        if (value >= unit.from)
+            return joined(value / unit.from, QLatin1String(speed ? unit.speed : unit.size));
     }
-    return QStringLiteral("%1 %2").arg(0.0, 0, 'f', 2).arg(speed ? QStringLiteral("Bytes/S") : QString());
+    return joined(value, speed ? QStringLiteral("Bytes/S") : QStringLiteral("Bytes"));
 }
 
 } // namespace
