@@ -9,7 +9,8 @@ bool ProgramWriter::writeHeader(const QString &programPath)
     KerfGen &settings = *plugin;
     settings.m_lineCount = 1;
     StepValues values;
-    if (settings.sheet) {
+    // An empty sheet has the inverted "nothing" box: it sizes like no sheet.
+    if (settings.sheet && !settings.sheet->isEmpty()) {
         values.width = settings.sheet->boundsMax.x - settings.sheet->boundsMin.x;
         values.height = settings.sheet->boundsMax.y - settings.sheet->boundsMin.y;
         settings.sheetWidth = values.width;

@@ -9,7 +9,8 @@
 ProgramWriter::ProgramWriter(KerfGen *owner)
     : current(0.0, 0.0, 0.0), plugin(owner)
 {
-    if (plugin->sheet)
+    // An empty sheet's box is inverted (1e10 and beyond): start at zero then.
+    if (plugin->sheet && !plugin->sheet->isEmpty())
         current = plugin->sheet->boundsMin;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void markOffsetShiftsOnlyTheMarkingPass();
     void cutAfterMarkingThatEndsAtZeroLightsTheTorch();
     void sheetTourAndReturnHome();
+    void emptySheetWritesLikeNoSheet_data();
+    void emptySheetWritesLikeNoSheet();
     void refusedWithoutTouchingTheFile_data();
     void refusedWithoutTouchingTheFile();
     void oddRecordsStillGiveAProgram();
@@ -122,6 +125,39 @@ void WriteDriverTest::sheetTourAndReturnHome()
                                  "G00 X10 Y10\nG01 X10 Y0\nG00 X-20 Y-10\n"),
              read(path).constData());
     QCOMPARE(plugin.rapidLength(), 300.0 + std::hypot(10.0, 10.0) + std::hypot(20.0, 10.0));
+}
+
+void WriteDriverTest::emptySheetWritesLikeNoSheet_data()
+{
+    QTest::addColumn<int>("dialect");
+    QTest::newRow("1, starts from the sheet corner") << 1;
+    QTest::newRow("13, sheet size line") << 13;
+    QTest::newRow("65, sheet size in the header") << 65;
+    QTest::newRow("75, start at the top edge") << 75;
+}
+
+// An empty sheet's box is the inverted one (1e10 down to -1e10): printed as
+// a sheet size or used as a start it gave -20000000000 and rapids of 1e10 mm.
+void WriteDriverTest::emptySheetWritesLikeNoSheet()
+{
+    QFETCH(int, dialect);
+    QByteArray programs[2];
+    for (int withEmptySheet = 0; withEmptySheet < 2; ++withEmptySheet) {
+        KerfGen plugin;
+        plugin.setMachineType(dialect);
+        Shx_Container empty;
+        empty.updateBounds();
+        plugin.setSheet(withEmptySheet ? &empty : nullptr);
+        // Same program name, so only the sheet can make a difference.
+        QVERIFY(QDir(m_dir->path()).mkpath(QString::number(withEmptySheet)));
+        const QString path = m_dir->filePath(QStringLiteral("%1/sheet.nc").arg(withEmptySheet));
+        plugin.setFileName(path);
+        const Sketch part(QStringLiteral("L 10 0 20 0"));
+        QVERIFY(plugin.writeProgram({}, part.records()));
+        programs[withEmptySheet] = read(path);
+        QVERIFY(plugin.rapidLength() < 1e6);
+    }
+    QCOMPARE(programs[1], programs[0]);
 }
 
 void WriteDriverTest::refusedWithoutTouchingTheFile_data()
