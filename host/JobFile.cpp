@@ -1,12 +1,11 @@
 #include "JobFile.h"
 
+#include "JsonFile.h"
 #include "Shx_Arc.h"
 #include "Shx_Circle.h"
 #include "Shx_Line.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cmath>
@@ -176,24 +175,11 @@ QList<ContourRecord *> Job::partList() const
 
 bool loadJob(const QString &path, int dialectCount, Job &job, QString &error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: cannot open: %2").arg(path, file.errorString());
+    QJsonObject root;
+    if (!readJsonObject(path, root, error))
         return false;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        error = QStringLiteral("%1: not valid JSON at offset %2: %3")
-                    .arg(path).arg(parseError.offset).arg(parseError.errorString());
-        return false;
-    }
-    if (!document.isObject()) {
-        error = QStringLiteral("%1: expected a JSON object at the top").arg(path);
-        return false;
-    }
     try {
-        parse(job, document.object(), dialectCount);
+        parse(job, root, dialectCount);
     } catch (const JobError &e) {
         error = QStringLiteral("%1: field \"%2\": %3").arg(path, e.field, e.problem);
         return false;
