@@ -10,7 +10,7 @@ bool ProgramWriter::writeHeader(const QString &programPath)
     settings.m_lineCount = 1;
     StepValues values;
     // An empty sheet has the inverted "nothing" box: it sizes like no sheet.
-    if (settings.sheet && !settings.sheet->isEmpty()) {
+    if (settings.sheet && settings.sheet->boundsMin.x <= settings.sheet->boundsMax.x) {
         values.width = settings.sheet->boundsMax.x - settings.sheet->boundsMin.x;
         values.height = settings.sheet->boundsMax.y - settings.sheet->boundsMin.y;
         settings.sheetWidth = values.width;

@@ -10,7 +10,7 @@ ProgramWriter::ProgramWriter(KerfGen *owner)
     : current(0.0, 0.0, 0.0), plugin(owner)
 {
     // An empty sheet's box is inverted (1e10 and beyond): start at zero then.
-    if (plugin->sheet && !plugin->sheet->isEmpty())
+    if (plugin->sheet && plugin->sheet->boundsMin.x <= plugin->sheet->boundsMax.x)
         current = plugin->sheet->boundsMin;
 }
 
