@@ -56,6 +56,18 @@ QList<Shx_Entity *> withEndPieces(QList<Shx_Entity *> list, Pieces &pieces, doub
     return list;
 }
 
+double sizeClassArea(const Shx_Container *path)
+{
+    double area = containerArea(path);
+    if (!path)
+        return area;
+    for (const Shx_Entity *entity : path->children) {
+        if (entity && entity->isCircle())
+            area += M_PI * entity->radius() * entity->radius();
+    }
+    return area;
+}
+
 double directionIn(const Shx_Entity *entity)
 {
     return tangentAngle(entity, entity->startPoint());

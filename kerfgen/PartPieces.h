@@ -39,6 +39,11 @@ QList<Shx_Entity *> sectionEntities(std::initializer_list<const Shx_Container *>
 // entity that cannot be cut stays whole.
 QList<Shx_Entity *> withEndPieces(QList<Shx_Entity *> list, Pieces &pieces, double firstCut, double lastCut);
 
+// The area (mm^2) a contour's size class is taken from: the enclosed area,
+// with a full circle counting as the disc it cuts out (the plain enclosed
+// area leaves circles out, which would class every round part as tiny).
+double sizeClassArea(const Shx_Container *path);
+
 // Direction of travel where an entity begins and where it ends.
 double directionIn(const Shx_Entity *entity);
 double directionOut(const Shx_Entity *entity);

@@ -38,7 +38,7 @@ constexpr double kStraight = 1e-4;
 const AreaClass &areaClass(const ContourRecord &record, const double bounds[3])
 {
     const bool hasPath = record.path && !record.path->isEmpty();
-    const double squareMetres = (hasPath ? containerArea(record.path) : kAreaOfNoPath) / 1e6;
+    const double squareMetres = (hasPath ? sizeClassArea(record.path) : kAreaOfNoPath) / 1e6;
     for (int k = 0; k < 3; ++k) {
         if (squareMetres < bounds[k])
             return kAreaClasses[k];

@@ -118,7 +118,7 @@ PlasmaPart::PlasmaPart(ProgramWriter &w, const ContourRecord &r)
 void PlasmaPart::open()
 {
     if (record.areaClassed && record.path && !record.path->isEmpty())
-        area = containerArea(record.path);
+        area = sizeClassArea(record.path);
     writer.emit("(Dia : %f)\n", area * kInchPerMm * kInchPerMm);
     writeEntryRapid(writer, record);
 }

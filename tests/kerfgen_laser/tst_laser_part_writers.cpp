@@ -114,6 +114,9 @@ void LaserPartWritersTest::areaClasses72_data()
         << leadIn + "|Q=P28(beam on--big)|Q=P29(beam off--big)";
     QTest::newRow("400 mm square, ultra") << square(400) << true
         << leadIn + "|Q=P30(beam on--ultra)|Q=P31(beam off--ultra)";
+    // A round part cuts out its disc, not nothing.
+    QTest::newRow("round part of radius 120, medium") << QStringLiteral("C 0 0 120") << true
+        << leadIn + "|Q=P26(beam on--media)|Q=P27(beam off--media)";
     QTest::newRow("empty path counts as ultra") << QString() << true
         << leadIn + "|Q=P30(beam on--ultra)|Q=P31(beam off--ultra)";
     QTest::newRow("not classed: lead-in codes only") << square(100) << false << leadIn;

@@ -146,6 +146,9 @@ void PlasmaHoleWritersTest::speedByContourSize_data()
         << QByteArray("(Dia : 248.000764)|(STD CUTTING)|F700|F700.|F700");
     QTest::newRow("exactly the small bound is a contour") << rectangle(200, 100) << true << true
         << QByteArray("(Dia : 31.000095)|(STD CUTTING)|F700|F700.|F700");
+    // A round part is sized by the disc it cuts out; one entity, so one speed line.
+    QTest::newRow("round 0.28 m2 part is a contour") << QStringLiteral("C 0 0 300") << true << true
+        << QByteArray("(Dia : 438.253525)|(STD CUTTING)|F700");
     QTest::newRow("not classed is a contour") << rectangle(100, 100) << false << false
         << QByteArray("(Dia : 15500047.740100)|F700|F700.|F700");
 }
