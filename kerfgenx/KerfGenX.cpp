@@ -9,6 +9,7 @@
 #include "TaskWriter.h"
 #include "UserMessage.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTextStream>
 
@@ -64,6 +65,14 @@ void KerfGenX::setOrigin(const Shx_Point &point)
 
 bool KerfGenX::execSettingsDialog()
 {
+    if (m_machineType != kAreaDialogFamily && m_machineType != kNozzleDialogFamily)
+        return true;
+    // A host without a widget application (a command-line run) has no
+    // screen to show a dialog on; constructing one would abort the process.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        UserMessage::error(tr("The setting dialog cannot be shown without a desktop application."));
+        return false;
+    }
     if (m_machineType == kAreaDialogFamily) {
         QL_DlgAreaSetting dialog;
         if (dialog.exec() != QDialog::Accepted)
@@ -73,13 +82,10 @@ bool KerfGenX::execSettingsDialog()
         largeArea = dialog.largeArea();
         return true;
     }
-    if (m_machineType == kNozzleDialogFamily) {
-        QL_DlgMessarSetting dialog;
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        m_nozzleMap = dialog.nozzleMap();
-        return true;
-    }
+    QL_DlgMessarSetting dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    m_nozzleMap = dialog.nozzleMap();
     return true;
 }
 

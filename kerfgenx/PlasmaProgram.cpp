@@ -41,11 +41,9 @@ struct ToolState {
 };
 
 // The area limits come in m^2 from the area dialog; the enclosed area is in
-// mm^2. An empty contour encloses nothing a tool could cut: never small.
+// mm^2. An empty contour encloses nothing, so it counts as small.
 bool isSmallContour(const Shx_Container *path, double smallArea)
 {
-    if (path->isEmpty())
-        return false;
     return containerArea(path) / kSquareMillimetresPerSquareMetre < smallArea;
 }
 

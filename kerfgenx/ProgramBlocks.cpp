@@ -1,6 +1,7 @@
 #include "ProgramBlocks.h"
 
 #include "KerfGenX.h"
+#include "NumberFormat.h"
 #include "QGX_Task.h"
 #include "Shx_Line.h"
 #include "TaskWriter.h"
@@ -48,7 +49,10 @@ void writeMarkPaths(TaskWriter &writer, const QList<const QGX_PartTask *> &parts
     const int feed = int(writer.plugin->pathMarkSpeed * 1000);
     for (const QGX_PartTask *part : parts) {
         for (const QGX_SingleContourTask *mark : part->markPaths) {
-            if (!mark || !mark->moves || mark->moves->isEmpty())
+            // An empty path still gets its block, so the block numbers of
+            // the program do not depend on what a path holds; a path without
+            // a container is a broken task and is passed over.
+            if (!mark || !mark->moves)
                 continue;
             writer.moveTo(mark->position(writer.current));
             writer.emit("N%d M94 F%d", writer.nextBlock(), feed);
@@ -67,7 +71,9 @@ void writeTexts(TaskWriter &writer, const QList<const QGX_PartTask *> &parts)
             if (text.text.isEmpty())
                 continue;
             writer.moveTo(text.position);
-            QString direction = writer.formatNumber(textMarkDirection(text));
+            // An angle, not a length: the code ratio does not apply.
+            QString direction = formatNumber(textMarkDirection(text), 1.0,
+                                             unsigned(qMax(0, writer.plugin->decimals)), false);
             if (!direction.contains(QLatin1Char('.')))
                 direction += QLatin1String(".00");
             writer.emitAppend(" C=%s", direction.toLatin1().constData());

@@ -247,6 +247,9 @@ void writeStripProgram(TaskWriter &writer, const QList<QGX_Task *> &tasks)
     writer.emit("T11");
     writer.emit("M41%s", torches.constData());
     writer.emit("N1 M07%s", torches.constData());
+    // The master head has just been brought to the host's origin: the
+    // incremental part starts there, whatever the marks left behind.
+    writer.current = hostOrigin;
     if (strips)
         cutStrips(writer, *strips);
     writer.emit("M08%s", torches.constData());

@@ -75,7 +75,10 @@ private Q_SLOTS:
     void smallContoursUseHoleTechnology();
     void toolChangesOnlyWhenTheClassChanges();
     void flameWithOnlyContours();
-    void flameBlockNumbersShared();
+    void blockNumbersShared_data();
+    void blockNumbersShared();
+    void textDirectionIsNotScaled_data();
+    void textDirectionIsNotScaled();
     void badInputIsSkipped_data();
     void badInputIsSkipped();
 };
@@ -195,22 +198,26 @@ void TestFamilyPrograms::oneNameLinePerPartName()
 void TestFamilyPrograms::smallContoursUseHoleTechnology_data()
 {
     QTest::addColumn<double>("smallArea");
+    QTest::addColumn<bool>("emptyPath");
     QTest::addColumn<QStringList>("cut");
-    QTest::newRow("small") << 0.02
+    QTest::newRow("small") << 0.02 << false
                            << QStringList{"G00 X100.00 Y0.00", "T22", "G41", "N1 M07", "G261", "M50",
                                           "G01 X100.00 Y100.00", "G01 X0.00 Y100.00", "G01 X0.00 Y0.00",
                                           "G01 X97.60 Y0.00", "M06", "G01 X100.00 Y0.00", "G260", "G40",
                                           "M08", "M51"};
-    QTest::newRow("large") << 0.005
+    QTest::newRow("large") << 0.005 << false
                            << QStringList{"G00 X100.00 Y0.00", "T21", "G41", "N1 M07", "G261",
                                           "G01 X100.00 Y100.00", "G01 X0.00 Y100.00", "G01 X0.00 Y0.00",
                                           "G01 X97.60 Y0.00", "M50", "G01 X100.00 Y0.00", "G260", "G40",
                                           "M08", "M51"};
+    // An empty path encloses no area at all, which is below any limit.
+    QTest::newRow("empty path") << 0.02 << true << QStringList{"T22", "G41", "N1 M07", "G40", "M08", "M51"};
 }
 
 void TestFamilyPrograms::smallContoursUseHoleTechnology()
 {
     QFETCH(double, smallArea);
+    QFETCH(bool, emptyPath);
     QFETCH(QStringList, cut);
     KerfGenX plugin;
     configure(plugin, 1);
@@ -218,8 +225,11 @@ void TestFamilyPrograms::smallContoursUseHoleTechnology()
     plugin.smallArea = smallArea;
     PlanFixture plan;
     // Ends along +X, so the point 2.4 before the end prints without noise.
-    plan.tasks << plan.contour(plan.container({new Shx_Line({100, 0}, {100, 100}), new Shx_Line({100, 100}, {0, 100}),
-                                               new Shx_Line({0, 100}, {0, 0}), new Shx_Line({0, 0}, {100, 0})}));
+    if (emptyPath)
+        plan.tasks << plan.contour(plan.container({}));
+    else
+        plan.tasks << plan.contour(plan.container({new Shx_Line({100, 0}, {100, 100}), new Shx_Line({100, 100}, {0, 100}),
+                                                   new Shx_Line({0, 100}, {0, 0}), new Shx_Line({0, 0}, {100, 0})}));
     const QStringList lines = write(plugin, plan.tasks);
     QCOMPARE(after(lines, QStringLiteral("M93")).mid(0, cut.size()), cut);
 }
@@ -255,18 +265,73 @@ void TestFamilyPrograms::flameWithOnlyContours()
                                  "(PlanFooterCommand)", "M64", "T0", "M65", "#CS OFF", "M30"}));
 }
 
-void TestFamilyPrograms::flameBlockNumbersShared()
+// Marking blocks and cut starts share one block counter; a marking path
+// with nothing in it still takes its block, so the numbers after it are
+// those of the same plan with a drawn path.
+void TestFamilyPrograms::blockNumbersShared_data()
 {
+    QTest::addColumn<int>("family");
+    QTest::addColumn<bool>("emptyMarkPath");
+    QTest::addColumn<QStringList>("blocks");
+    QTest::newRow("flame") << 3 << false
+                           << QStringList{"N1 M94 F3000", "N2 M94 F5000", "N3 M07 H3", "N4 M07 H3"};
+    QTest::newRow("flame, empty marking path") << 3 << true
+                                               << QStringList{"N1 M94 F3000", "N2 M94 F3000", "N3 M94 F5000",
+                                                              "N4 M07 H3", "N5 M07 H3"};
+    QTest::newRow("plasma, empty marking path") << 1 << true
+                                                << QStringList{"N1 M94 F3000", "N2 M94 F3000", "N3 M94 F5000",
+                                                               "N4 M07", "N5 M07"};
+}
+
+void TestFamilyPrograms::blockNumbersShared()
+{
+    QFETCH(int, family);
+    QFETCH(bool, emptyMarkPath);
+    QFETCH(QStringList, blocks);
     KerfGenX plugin;
-    configure(plugin, 3);
+    configure(plugin, family);
     PlanFixture plan;
     QGX_PartTask *part = plan.part(QStringLiteral("P"));
+    if (emptyMarkPath)
+        part->markPaths << plan.single(plan.container({}));
     part->markPaths << plan.single(plan.container({new Shx_Line({5, 5}, {6, 5})}));
     part->texts << QGX_TextRecord{QStringLiteral("X"), {7, 7}, 22, 0};
     part->contours << plan.contour(plan.rectangle(0, 0, 10, 10));
     plan.tasks << part << plan.contour(plan.rectangle(20, 0, 30, 10));
-    const QStringList blocks = write(plugin, plan.tasks).filter(QRegularExpression(QStringLiteral("^N\\d")));
-    QCOMPARE(blocks, QStringList({"N1 M94 F3000", "N2 M94 F5000", "N3 M07 H3", "N4 M07 H3"}));
+    const QStringList lines = write(plugin, plan.tasks);
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^N\\d"))), blocks);
+    if (emptyMarkPath) {
+        const int first = lines.indexOf(QStringLiteral("N1 M94 F3000"));
+        QCOMPARE(lines.mid(first, 4), QStringList({"N1 M94 F3000", "M09", "M10", "G00 X5.00 Y5.00"}));
+    }
+}
+
+// The marking direction is an angle: the code ratio scales the coordinates
+// of the traverse but not the direction after it. A 30 mm text at angle 0
+// is marked at 297 + 90 = 387, that is 27 degrees.
+void TestFamilyPrograms::textDirectionIsNotScaled_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QString>("traverse");
+    QTest::newRow("plasma, ratio 1") << 1 << 1.0 << "G00 X100.00 Y100.00 C=27.00";
+    QTest::newRow("plasma, ratio 10") << 1 << 10.0 << "G00 X1000.00 Y1000.00 C=27.00";
+    QTest::newRow("flame, ratio 10") << 3 << 10.0 << "G00 X1000.00 Y1000.00 C=27.00";
+}
+
+void TestFamilyPrograms::textDirectionIsNotScaled()
+{
+    QFETCH(int, family);
+    QFETCH(double, ratio);
+    QFETCH(QString, traverse);
+    KerfGenX plugin;
+    configure(plugin, family);
+    plugin.setParameter(0, ratio);
+    PlanFixture plan;
+    QGX_PartTask *part = plan.part(QStringLiteral("P"));
+    part->texts << QGX_TextRecord{QStringLiteral("AB"), {100, 100}, 30, 0};
+    plan.tasks << part;
+    QCOMPARE(write(plugin, plan.tasks).filter(QStringLiteral(" C=")), QStringList{traverse});
 }
 
 // Null tasks, tasks of kinds a family does not cut, missing and empty

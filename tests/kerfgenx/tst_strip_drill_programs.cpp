@@ -95,6 +95,7 @@ private Q_SLOTS:
     void stripListsWithoutStrips_data();
     void stripListsWithoutStrips();
     void noMarksNoMarksSection();
+    void stripProgramKeepsHostOrigin_data();
     void stripProgramKeepsHostOrigin();
     void sections_data();
     void sections();
@@ -229,23 +230,47 @@ void TestStripDrillPrograms::noMarksNoMarksSection()
 // The cuts move the origin along the strips; afterwards the plug-in has the
 // origin the host gave it, for the next program and for reading back, and
 // the return to it is written as a distance, as the program is incremental.
+// The incremental part starts at the host's origin, wherever the marks
+// ended: without strips the way back is no way at all (a move shorter than
+// the printed precision is left out, so only 0 decimals print it).
+void TestStripDrillPrograms::stripProgramKeepsHostOrigin_data()
+{
+    QTest::addColumn<bool>("withStrips");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QStringList>("cuts");
+    QTest::addColumn<QStringList>("wayBack"); // between "M40" and "T00"
+    // Incremental mode: the way back is the 295 mm the cuts went forward.
+    QTest::newRow("two strips") << true << 2 << QStringList{"G01 X-95.00 Y0.00", "G01 X-200.00 Y0.00"}
+                                << QStringList{"G00 X295.00 Y0.00"};
+    QTest::newRow("marks, no strips") << false << 2 << QStringList{} << QStringList{};
+    QTest::newRow("marks, no strips, 0 decimals") << false << 0 << QStringList{}
+                                                  << QStringList{"G00 X0.00 Y0.00"};
+}
+
 void TestStripDrillPrograms::stripProgramKeepsHostOrigin()
 {
+    QFETCH(bool, withStrips);
+    QFETCH(int, decimals);
+    QFETCH(QStringList, cuts);
+    QFETCH(QStringList, wayBack);
     KerfGenX plugin;
     configure(plugin, 4);
+    plugin.setParameter(1, decimals);
+    plugin.setParameter(29, true);
     plugin.origin = {5, 7};
     PlanFixture plan;
     QGX_PartTask *part = plan.part(QStringLiteral("S"));
-    part->contours << plan.strip({0, 0}, {100, 0}, 4) << plan.strip({0, 0}, {300, 0}, 5);
+    part->markPaths << plan.single(plan.container({new Shx_Line({10, 1400}, {60, 1400})}));
+    if (withStrips)
+        part->contours << plan.strip({0, 0}, {100, 0}, 4) << plan.strip({0, 0}, {300, 0}, 5);
     plan.tasks << part;
-    plugin.returnToOrigin = true;
     const QStringList lines = write(plugin, plan.tasks);
-    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^G01"))),
-             QStringList({"G01 X-95.00 Y0.00", "G01 X-200.00 Y0.00"}));
+    if (decimals == 2)
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^G01"))).mid(1), cuts); // after the mark
     QCOMPARE(plugin.origin.x, 5.0);
     QCOMPARE(plugin.origin.y, 7.0);
-    // Incremental mode: the way back is the 295 mm the cuts went forward.
-    QCOMPARE(lines.mid(lines.size() - 5, 2), QStringList({"M40", "G00 X295.00 Y0.00"}));
+    const int from = lines.lastIndexOf(QStringLiteral("M40")) + 1;
+    QCOMPARE(lines.mid(from, lines.lastIndexOf(QStringLiteral("T00")) - from), wayBack);
 }
 
 // A section ends with its separating cuts; each section engraves its own
