@@ -28,17 +28,43 @@ const QColor kSheetEdge(148, 160, 176);
 const QColor kRapid(120, 132, 150);
 const QColor kCut(22, 54, 140);
 const QColor kMarking(217, 119, 6);
+const QColor kTextMark(147, 51, 234);
+const QColor kDrill(13, 148, 136);
 const QColor kPierce(210, 36, 36);
 const QColor kStart(21, 128, 61);
 const QColor kText(30, 36, 48);
 const QColor kQuiet(96, 104, 118);
+
+// The move kinds a program reader puts on its entities.
+constexpr int kRapidKind = 1;
+constexpr int kMarkingKind = 2;
+constexpr int kTextMarkKind = 5;
+constexpr int kDrillKind = 6;
 
 QPen movePen(const QColor &colour, double width, Qt::PenStyle style = Qt::SolidLine)
 {
     QPen pen(colour, width, style, Qt::RoundCap, Qt::RoundJoin);
     if (style == Qt::DashLine)
         pen.setDashPattern({6.0, 4.0});
+    else if (style == Qt::DashDotLine)
+        pen.setDashPattern({7.0, 3.0, 1.0, 3.0});
     return pen;
+}
+
+// A drilled hole: a filled disc with a diagonal cross, so it reads neither as
+// a small cut contour nor as the start mark; tiny holes keep a visible size.
+void paintHole(QPainter &painter, const QPointF &centre, double radius)
+{
+    const double r = std::max(radius, 4.0);
+    painter.setPen(movePen(kDrill, 1.6));
+    QColor tint = kDrill;
+    tint.setAlpha(110);
+    painter.setBrush(tint);
+    painter.drawEllipse(centre, r, r);
+    painter.setBrush(Qt::NoBrush);
+    const double arm = r * 0.7071;
+    painter.drawLine(centre + QPointF(-arm, -arm), centre + QPointF(arm, arm));
+    painter.drawLine(centre + QPointF(-arm, arm), centre + QPointF(arm, -arm));
 }
 
 QRectF unite(const QRectF &a, const QRectF &b)
@@ -162,12 +188,20 @@ void ProgramPicture::paintSheet(QPainter &painter) const
 
 void ProgramPicture::paintMoves(QPainter &painter) const
 {
-    QPainterPath rapids, cuts, markings;
+    QPainterPath rapids, cuts, markings, textMarks;
     QVector<QPointF> pierces;
+    QVector<QPair<QPointF, double>> holes;
     const Shx_Entity *previous = nullptr;
     for (const Shx_Entity *entity : m_program.children) {
-        QPainterPath &path = entity->moveKind() == 1 ? rapids : entity->moveKind() == 2 ? markings : cuts;
-        if (entity->isCircle()) {
+        const int kind = entity->moveKind();
+        QPainterPath &path = kind == kRapidKind     ? rapids
+                             : kind == kMarkingKind  ? markings
+                             : kind == kTextMarkKind ? textMarks
+                                                     : cuts;
+        if (kind == kDrillKind && entity->isCircle()) {
+            const Shx_Point c = entity->centerPoint();
+            holes.append({toPicture(c.x, c.y), entity->radius() * m_scale});
+        } else if (entity->isCircle()) {
             const Shx_Point c = entity->centerPoint();
             const double r = entity->radius() * m_scale;
             path.addEllipse(toPicture(c.x, c.y), r, r);
@@ -199,8 +233,12 @@ void ProgramPicture::paintMoves(QPainter &painter) const
     painter.drawPath(rapids);
     painter.setPen(movePen(kMarking, 1.6));
     painter.drawPath(markings);
+    painter.setPen(movePen(kTextMark, 1.8, Qt::DashDotLine));
+    painter.drawPath(textMarks);
     painter.setPen(movePen(kCut, 1.8));
     painter.drawPath(cuts);
+    for (const auto &hole : holes)
+        paintHole(painter, hole.first, hole.second);
     painter.setPen(movePen(kPierce, 1.6));
     painter.setBrush(Qt::white);
     for (const QPointF &point : pierces)
@@ -236,15 +274,28 @@ void ProgramPicture::paintHeader(QPainter &painter) const
     font.setPixelSize(15);
     painter.setFont(font);
     painter.setPen(kQuiet);
-    painter.drawText(QPointF(kMargin, 68),
-                     QStringLiteral("cut %1   rapid %2   marking %3   %4 pierces   %5 moves")
-                         .arg(millimetres(m_summary.cutLength), millimetres(m_summary.rapidLength),
-                              millimetres(m_summary.markLength))
-                         .arg(m_summary.pierces)
-                         .arg(m_program.children.size()));
+    QString figures = QStringLiteral("cut %1   rapid %2   marking %3   %4 pierces   %5 moves")
+                          .arg(millimetres(m_summary.cutLength), millimetres(m_summary.rapidLength),
+                               millimetres(m_summary.markLength))
+                          .arg(m_summary.pierces)
+                          .arg(m_program.children.size());
+    // Text marks and drilled holes only appear in some machines' programs.
+    double textMarkLength = 0.0;
+    int holes = 0;
+    for (const Shx_Entity *entity : m_program.children) {
+        if (entity->moveKind() == kTextMarkKind)
+            textMarkLength += entity->length();
+        else if (entity->moveKind() == kDrillKind)
+            ++holes;
+    }
+    if (textMarkLength > 0.0)
+        figures += QStringLiteral("   text marks %1").arg(millimetres(textMarkLength));
+    if (holes > 0)
+        figures += QStringLiteral("   %1 drilled holes").arg(holes);
+    painter.drawText(QPointF(kMargin, 68), figures);
 
     // Legend, right-aligned: a sample of each kind of move and its name.
-    enum Sample { Stroke, Ring, Start };
+    enum Sample { Stroke, Ring, Hole, Start };
     struct Item {
         QString label;
         QPen pen;
@@ -254,6 +305,8 @@ void ProgramPicture::paintHeader(QPainter &painter) const
         {QStringLiteral("cut"), movePen(kCut, 2.4), Stroke},
         {QStringLiteral("rapid"), movePen(kRapid, 1.4, Qt::DashLine), Stroke},
         {QStringLiteral("marking"), movePen(kMarking, 2.2), Stroke},
+        {QStringLiteral("text mark"), movePen(kTextMark, 2.2, Qt::DashDotLine), Stroke},
+        {QStringLiteral("drilled hole"), movePen(kDrill, 1.6), Hole},
         {QStringLiteral("pierce"), movePen(kPierce, 1.6), Ring},
         {QStringLiteral("start"), movePen(kStart, 2.0), Start},
     };
@@ -271,6 +324,9 @@ void ProgramPicture::paintHeader(QPainter &painter) const
             painter.drawEllipse(QPointF(x - 8, 35), 3.5, 3.5);
             painter.setBrush(Qt::NoBrush);
             x -= 16;
+        } else if (item.sample == Hole) {
+            paintHole(painter, QPointF(x - 10, 35), 5.0);
+            x -= 20;
         } else if (item.sample == Start) {
             paintStart(painter, QPointF(x - 10, 35));
             x -= 20;
