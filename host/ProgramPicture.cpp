@@ -294,26 +294,30 @@ void ProgramPicture::paintHeader(QPainter &painter) const
         figures += QStringLiteral("   %1 drilled holes").arg(holes);
     painter.drawText(QPointF(kMargin, 68), figures);
 
-    // Legend, right-aligned: a sample of each kind of move and its name.
+    // Legend, right-aligned: a sample of each kind of move and its name;
+    // the kinds only some programs hold are listed when this one has them.
     enum Sample { Stroke, Ring, Hole, Start };
     struct Item {
         QString label;
         QPen pen;
         Sample sample;
+        bool shown;
     };
     const Item items[] = {
-        {QStringLiteral("cut"), movePen(kCut, 2.4), Stroke},
-        {QStringLiteral("rapid"), movePen(kRapid, 1.4, Qt::DashLine), Stroke},
-        {QStringLiteral("marking"), movePen(kMarking, 2.2), Stroke},
-        {QStringLiteral("text mark"), movePen(kTextMark, 2.2, Qt::DashDotLine), Stroke},
-        {QStringLiteral("drilled hole"), movePen(kDrill, 1.6), Hole},
-        {QStringLiteral("pierce"), movePen(kPierce, 1.6), Ring},
-        {QStringLiteral("start"), movePen(kStart, 2.0), Start},
+        {QStringLiteral("cut"), movePen(kCut, 2.4), Stroke, true},
+        {QStringLiteral("rapid"), movePen(kRapid, 1.4, Qt::DashLine), Stroke, true},
+        {QStringLiteral("marking"), movePen(kMarking, 2.2), Stroke, m_summary.markings > 0},
+        {QStringLiteral("text mark"), movePen(kTextMark, 2.2, Qt::DashDotLine), Stroke, textMarkLength > 0.0},
+        {QStringLiteral("drilled hole"), movePen(kDrill, 1.6), Hole, holes > 0},
+        {QStringLiteral("pierce"), movePen(kPierce, 1.6), Ring, true},
+        {QStringLiteral("start"), movePen(kStart, 2.0), Start, true},
     };
     const QFontMetricsF metrics(font);
     double x = kWidth - kMargin;
     for (int i = int(std::size(items)) - 1; i >= 0; --i) {
         const Item &item = items[i];
+        if (!item.shown)
+            continue;
         x -= metrics.horizontalAdvance(item.label);
         painter.setPen(kText);
         painter.drawText(QPointF(x, 40), item.label);
