@@ -20,6 +20,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void writtenProgramReadsBack_data();
     void writtenProgramReadsBack();
+    void markingOffsetIsUndone_data();
+    void markingOffsetIsUndone();
 
 private:
     ScratchFiles m_files;
@@ -225,6 +227,37 @@ void TestRoundTrip::writtenProgramReadsBack()
         QSKIP(qPrintable(why));
     }
     QCOMPARE(moves, expected);
+}
+
+void TestRoundTrip::markingOffsetIsUndone_data()
+{
+    QTest::addColumn<int>("dialect");
+    for (int n : {1, 17, 18, 19, 21, 25, 26, 36})
+        QTest::addRow("dialect %d", n) << n;
+}
+
+// The writer shifts the marking pass by the marking tool's offset and takes
+// it off again after the pass: marks read where the job has them, and the
+// first rapid after the pass starts where the cutting tool then stands.
+void TestRoundTrip::markingOffsetIsUndone()
+{
+    QFETCH(int, dialect);
+    KerfGen plugin;
+    plugin.setMachineType(dialect);
+    plugin.setParameters({{QStringLiteral("Decimals"), 3}, {QStringLiteral("MarkOffsetX"), 20.0},
+                          {QStringLiteral("MarkOffsetY"), -5.0}});
+    plugin.setSheet(nullptr);
+    plugin.setFileName(m_files.path(QStringLiteral("offset%1.nc").arg(dialect)));
+    Job job;
+    QVERIFY(plugin.writeProgram({&job.marking}, {&job.part, &job.circle}));
+
+    Shx_Container *result = nullptr;
+    QVERIFY(plugin.readProgram(&result));
+    ContainerPtr program(result);
+    QStringList expected = kMarkMoves + partMoves(4);
+    expected[0] = QStringLiteral("1 L 20,-5 > 5,50");
+    expected[3] = QStringLiteral("1 L -20,5 > 10,5");
+    QCOMPARE(readMoves(program.get(), false), expected);
 }
 
 QTEST_GUILESS_MAIN(TestRoundTrip)
