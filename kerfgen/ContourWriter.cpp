@@ -60,7 +60,8 @@ void ProgramWriter::writeMove(Shx_Entity *entity, Shx_Point &position, bool rapi
 
     const Shx_Point start = entity->startPoint();
     const Shx_Point end = entity->endPoint();
-    if (const ContourMember *member = contourMember(plugin->m_machineType, plugin->ignoreCompensation)) {
+    const ContourMember *member = contourMember(plugin->m_machineType, plugin->ignoreCompensation);
+    if (member) {
         const MoveTexts t = moveTexts(*this, *entity, start, end, member->numbers);
         if (rapid)
             (member->rapid ? member->rapid : plainRapid)(*this, *member, t);
@@ -68,9 +69,13 @@ void ProgramWriter::writeMove(Shx_Entity *entity, Shx_Point &position, bool rapi
             (member->cut ? member->cut : plainCut)(*this, *member, *entity, t, kerfRight);
     }
 
-    // Carry the position exactly as the printed text takes the machine.
+    // Carry the position exactly as the printed text takes the machine: a
+    // writer that prints steps moves it by the printed step, even where the
+    // dialect counts as absolute (its end point rounded on its own can differ
+    // from the step by one unit, and that would add up over a program).
     const Dialect *row = dialect(plugin->m_machineType);
-    const bool absolute = row && row->coordinates == Coordinates::Absolute;
+    const bool absolute = member ? member->numbers.xy == Measure::FromOrigin
+                                 : row && row->coordinates == Coordinates::Absolute;
     const Shx_Point from = absolute ? plugin->origin : start;
     const Shx_Point d = end - from;
     position = from + Shx_Point(asPrinted(*this, d.x), asPrinted(*this, d.y), 0.0);

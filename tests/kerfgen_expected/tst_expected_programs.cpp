@@ -113,6 +113,7 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_dir;
+    QStringList m_boxes;
 };
 
 void ExpectedProgramsTest::initTestCase()
@@ -121,8 +122,9 @@ void ExpectedProgramsTest::initTestCase()
     // The thickness lookup reads its table from the current directory.
     QVERIFY(QFile::copy(QStringLiteral(THICKNESS_TABLE), m_dir.filePath(QStringLiteral("GCodeType.xml"))));
     QVERIFY(QDir::setCurrent(m_dir.path()));
-    // Dialects that cannot mark refuse every marking move; that is expected.
-    UserMessage::setSink([](UserMessage::Icon, const QString &, const QString &) {});
+    UserMessage::setSink([this](UserMessage::Icon, const QString &title, const QString &) {
+        m_boxes.append(title);
+    });
 }
 
 void ExpectedProgramsTest::program_data()
@@ -157,7 +159,13 @@ void ExpectedProgramsTest::program()
     plugin.xcssParams[2] = 4;
     plugin.xcssParams[3] = 2;
 
+    m_boxes.clear();
     QVERIFY(plugin.writeProgram({&job.mark}, {&job.outer, &job.hole}));
+    // The 23 dialects that can mark do so quietly; every other one leaves
+    // the mark out and says so once.
+    static const QList<int> marking{1, 2, 3, 17, 18, 19, 20, 21, 25, 26, 28, 29,
+                                    33, 34, 36, 47, 56, 58, 59, 63, 65, 66, 70};
+    QCOMPARE(m_boxes, marking.contains(dialect) ? QStringList() : QStringList{QStringLiteral("Error")});
     const QByteArray written = maskDate(dialect, readAll(plugin.fileName));
 
     if (qEnvironmentVariableIsSet("QUORLEX_APPROVE_EXPECTED")) {

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void moveTexts();
     void noDrift_data();
     void noDrift();
+    void noDriftOnTies_data();
+    void noDriftOnTies();
     void fullCircleIsOneClosedTurn_data();
     void fullCircleIsOneClosedTurn();
     void countsAndThreshold();
@@ -233,6 +235,36 @@ void ContourWritersTest::noDrift()
     // And the position is the true end, to half a printed unit.
     const double halfUnit = 0.05 / plugin.codeRatio + 1e-9;
     QVERIFY(qAbs(end.x - 0.44) <= halfUnit && qAbs(end.y - 0.33) <= halfUnit);
+}
+
+void ContourWritersTest::noDriftOnTies_data()
+{
+    noDrift_data();
+}
+
+// The second move prints 0.535 from 10.01 as 0.54, while its end 10.545 on
+// its own rounds to 10.54: a position taken from the end point instead of
+// the printed step would leave the machine 0.01 away from it, and the way
+// back to zero would stop short.
+void ContourWritersTest::noDriftOnTies()
+{
+    QFETCH(int, dialect);
+    KerfGen plugin;
+    plugin.setMachineType(dialect);
+    plugin.decimals = 2;
+    plugin.codeRatio = 1.0;
+    const Sketch sketch(QStringLiteral("R 0 0 10.013 0; L 10.013 0 10.545 0; R 10.545 0 0 0"));
+    Shx_Point end;
+    const QByteArray text = writtenBy(plugin, [&](ProgramWriter &w) {
+        for (const Sketch::Move &move : sketch.moves())
+            w.writeMove(move.entity, w.current, move.rapid, false);
+        end = w.current;
+    });
+    int moves = 0;
+    const QPointF sum = printedSum(text, ::dialect(dialect)->contour == Contour::Essi, moves);
+    QCOMPARE(moves, 3);
+    QVERIFY2(qAbs(sum.x() - end.x) < 1e-9, qPrintable(QStringLiteral("printed sum %1, position %2")
+                                                           .arg(sum.x()).arg(end.x)));
 }
 
 void ContourWritersTest::fullCircleIsOneClosedTurn_data()
