@@ -4,7 +4,7 @@
 // approved, so any later change of a single character shows up here.
 //
 // To approve a deliberate change, regenerate the copies and review the diff:
-//   QUORLEX_APPROVE_EXPECTED=1 build-e/bin/tst_expected_programs
+//   QUORLEX_APPROVE_EXPECTED=1 <build>/bin/tst_expected_programs
 //   git diff tests/kerfgen_expected/expected
 #include "KerfGen.h"
 
