@@ -6,6 +6,7 @@
 // for interpreters that want a feed word and no compensation codes), so that
 // bench/read_compare.sh can hand the same file to other G-code readers.
 #include "KerfGen.h"
+#include "ProcessMemory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,33 +15,12 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace {
 
 constexpr int kLines = 1000000;
 constexpr int kMovesPerContour = 996; // + rapid, side, tool on, tool off
-
-long statusKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(std::strlen(key))).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-void resetPeak()
-{
-    if (std::FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
 
 // The i-th move of a contour: straight lines of varying length between
 // quarter arcs that turn the tool around their centre, so the path stays

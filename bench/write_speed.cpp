@@ -5,6 +5,7 @@
 // geometry, for two program lengths, so growth with length shows.
 #include "Geometry.h"
 #include "KerfGen.h"
+#include "ProcessMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,33 +13,10 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
-
-// Kilobytes from a line of /proc/self/status.
-long statusKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(std::strlen(key))).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-// Starts a new peak measurement.
-void resetPeak()
-{
-    if (std::FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
 
 struct Sheet {
     std::vector<std::unique_ptr<Shx_Container>> paths;
