@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// Data rows carry whole stamps; declared before any row uses the type.
+Q_DECLARE_METATYPE(FileStamp)
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &content)
@@ -222,8 +225,6 @@ private Q_SLOTS:
         QCOMPARE(QDir(install + "tmps").entryList(QDir::Files), QStringList{"keep.dll"});
     }
 };
-
-Q_DECLARE_METATYPE(FileStamp)
 
 QTEST_GUILESS_MAIN(UpdateFilesTest)
 #include "tst_update_files.moc"
