@@ -139,6 +139,7 @@ Shx_Container *ProgramReader::readEssiProgram(const QString &path, int m)
     if (!file)
         return nullptr;
     const Shx_Point markShift(plugin->markOffset.x, plugin->markOffset.y, 0.0);
+    const bool secondToolMarks = plugin->m_machineType == 3;
     position = readerOrigin;
     EssiState state;
     if (m > 0) {
@@ -163,9 +164,9 @@ Shx_Container *ProgramReader::readEssiProgram(const QString &path, int m)
         }
         const auto signs = std::count_if(token.begin(), token.end(), isSign);
         if (signs == 2) {
-            // The first move past the marking end starts from the cutting
-            // tool: the marking tool's offset goes before it is built.
-            if (state.offsetActive && m < i) {
+            // The second tool's section ends with the marking: its first move
+            // past the end starts from the cutting tool.
+            if (state.offsetActive && m < i && secondToolMarks) {
                 position -= markShift;
                 state.offsetActive = false;
             }
@@ -174,6 +175,13 @@ Shx_Container *ProgramReader::readEssiProgram(const QString &path, int m)
             line->setMoveKind(moveKind(state));
             container->children.append(line);
             position = end;
+            // Elsewhere the end found is the last mark's opening code: its
+            // strokes are still the marking tool's, and the rapid that
+            // closes the pass is the last move made with its offset.
+            if (state.offsetActive && m < i && line->moveKind() == 1) {
+                position -= markShift;
+                state.offsetActive = false;
+            }
         } else if (signs == 5) {
             const Shx_Point end = position + parseEssiPair(token);
             const Shx_Point centre = position + parseEssiPair(token);

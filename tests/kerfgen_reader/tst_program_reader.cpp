@@ -102,11 +102,11 @@ void TestProgramReader::readsMoves_data()
     addRow("ESSI second tool's marking section", 3, 1,
            "3\nZPMCHF\n4\n5\n+10+0\n6\n7\n+5+0\n8\n5\n+0+5\n3\nZPMCESSI\n4\n5\n+1+1\n6\n7\n+2+0\n",
            {"1 L 0,0 > 10,0", "2 L 10,0 > 15,0", "1 L 15,0 > 15,5", "1 L 15,5 > 16,6", "4 L 16,6 > 18,6"});
-    // The last "110" line ends the marking for the detection pass; the shift
-    // goes before the first move read past the line after it.
+    // The last "110" line opens the last mark: its strokes are still the
+    // marking tool's, and the shift goes after the rapid that ends the pass.
     addRow("ESSI marking offset of dialect 2", 2, 10,
            "114\n5\n-100+0\n6\n110\n+50+0\n+0+50\n111\n5\n-150-50\n111\n12\n5\n+300+0\n29\n7\n+100+0\n",
-           {"1 L 20,0 > 10,0", "2 L 10,0 > 15,0", "2 L -5,0 > -5,5", "1 L -5,5 > -20,0", "1 L -20,0 > 10,0",
+           {"1 L 20,0 > 10,0", "2 L 10,0 > 15,0", "2 L 15,0 > 15,5", "1 L 15,5 > 0,0", "1 L -20,0 > 10,0",
             "4 L 10,0 > 20,0"},
            QPointF(), QPointF(20, 0));
 }

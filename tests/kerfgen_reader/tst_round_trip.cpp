@@ -232,7 +232,7 @@ void TestRoundTrip::writtenProgramReadsBack()
 void TestRoundTrip::markingOffsetIsUndone_data()
 {
     QTest::addColumn<int>("dialect");
-    for (int n : {1, 17, 18, 19, 21, 25, 26, 36})
+    for (int n : {1, 17, 18, 19, 21, 25, 26, 36, 2, 3, 20, 28, 29, 33, 56})
         QTest::addRow("dialect %d", n) << n;
 }
 
@@ -245,7 +245,8 @@ void TestRoundTrip::markingOffsetIsUndone()
     KerfGen plugin;
     plugin.setMachineType(dialect);
     plugin.setParameters({{QStringLiteral("Decimals"), 3}, {QStringLiteral("MarkOffsetX"), 20.0},
-                          {QStringLiteral("MarkOffsetY"), -5.0}});
+                          {QStringLiteral("MarkOffsetY"), -5.0},
+                          {QStringLiteral("CodeRatio"), plugin.defaultCodeRatio(dialect)}});
     plugin.setSheet(nullptr);
     plugin.setFileName(m_files.path(QStringLiteral("offset%1.nc").arg(dialect)));
     Job job;
