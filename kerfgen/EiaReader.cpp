@@ -35,18 +35,28 @@ struct MarkingCodes {
     int dialects[3];
     const char *on;
     const char *off;
+    bool offEndsMoveLine; // the off code closes the last marking move's own line
 };
 const MarkingCodes kMarkingCodes[] = {
-    {{34}, "M08", "M07"},
-    {{47}, "M31", "M32"},
-    {{58}, "M11B2", "M13"},
-    {{59}, "M77", "M79"},
-    {{65}, "G10S2", "M05"},
-    {{66}, "M198", "M199"},
-    {{70}, "P40", "P41"},
-    {{49, 61, 62}, nullptr, nullptr},
+    {{34}, "M08", "M07", false},
+    {{47}, "M31", "M32", false},
+    {{58}, "M11B2", "M13", false},
+    {{59}, "M77", "M79", false},
+    {{65}, "G10S2", "M05", true},
+    {{66}, "M198", "M199", false},
+    {{70}, "P40", "P41", false},
+    {{49, 61, 62}, nullptr, nullptr, false},
 };
-const MarkingCodes kUsualMarkingCodes = {{}, "M09", "M10"};
+const MarkingCodes kUsualMarkingCodes = {{}, "M09", "M10", false};
+
+const MarkingCodes &markingCodes(int type);
+
+// Where the off code ends a move's own line, the marking stops after that move.
+void endMarkingOnMoveLine(const char *line, const MarkingCodes &codes, bool &marking)
+{
+    if (codes.offEndsMoveLine && std::strstr(line, codes.off))
+        marking = false;
+}
 
 const MarkingCodes &markingCodes(int type)
 {
@@ -164,6 +174,7 @@ Shx_Container *ProgramReader::readEiaProgram(const QString &path, int m)
             rapid->setMoveKind(1);
             container->children.append(rapid);
             position = end;
+            endMarkingOnMoveLine(line, codes, marking);
             continue;
         }
 
@@ -198,6 +209,7 @@ Shx_Container *ProgramReader::readEiaProgram(const QString &path, int m)
             entity->setMoveKind(4);
         }
         container->children.append(entity);
+        endMarkingOnMoveLine(line, codes, marking);
     }
     return container;
 }

@@ -87,8 +87,6 @@ const Exception kExceptions[] = {
     {41, "the reader negates I and J for this dialect, the writer prints them as centre minus start like plain "
          "EIA, so arc centres land mirrored"},
     {58, "this dialect has no contour writer: cutting and rapid moves print no text, only the marks can be read"},
-    {65, "the marking-off code M05 only ever ends a move line and the reader looks for marking codes on lines "
-         "without a move, so after the first mark everything reads as marking"},
 };
 
 QString exceptionFor(int dialect)
