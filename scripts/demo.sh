@@ -6,8 +6,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build" -j "$(nproc)"
 cd "$root/examples"
-"$root/build/bin/quorlex-host" list
-"$root/build/bin/quorlex-host" check sheet-3000x1500.json
 # Writes the sheet's program (run from examples/, where GCodeType.xml lives)
 # and shows the counters the plug-in reports.
 "$root/build/bin/quorlex-host" write sheet-3000x1500.json "$root/build/sheet-3000x1500.nc"
