@@ -5,10 +5,19 @@
 #include <QNetworkRequest>
 
 int DownloadNetworkManager::idleTimeoutMs = 60000;
+int DownloadNetworkManager::maxRedirects = 5;
 
 namespace {
 
 const qint64 kReadBufferBytes = 4 << 20;
+
+// Only a 2xx answer carries the file; the body of a redirect or an error
+// page must never end up in it. Non-HTTP addresses have no status.
+bool carriesFile(const QNetworkReply *reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return !status.isValid() || (status.toInt() >= 200 && status.toInt() < 300);
+}
 
 } // namespace
 
@@ -25,11 +34,26 @@ bool DownloadNetworkManager::download(const QString &url, const QString &filePat
 {
     errorCode = QNetworkReply::UnknownNetworkError;
     errorText.clear();
+    writeError.clear();
     targetUrl = QUrl(url, QUrl::TolerantMode);
     targetPath = filePath;
+    // Created now, so that a file without a body installs as an empty file
+    // rather than leaving nothing to move into place.
+    QFile target(targetPath);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        errorText = target.errorString();
+        currentReply = nullptr;
+        QMetaObject::invokeMethod(this, [this] { Q_EMIT replyFinished(); }, Qt::QueuedConnection);
+        return true;
+    }
+    target.close();
     QNetworkRequest request(targetUrl);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/zip"));
     request.setTransferTimeout(idleTimeoutMs);
+    // A moved file is fetched from its new address; https is never left
+    // for plain http.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(maxRedirects);
     currentReply = get(request);
     // The network waits while the window is busy instead of piling the file
     // up in memory.
@@ -50,14 +74,32 @@ void DownloadNetworkManager::readyRead()
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply || reply != currentReply)
         return;
-    QFile file(targetPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!carriesFile(reply)) {
+        reply->readAll();
         return;
+    }
+    QFile file(targetPath);
+    // A file that cannot be written whole (disk full) must not be installed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        failWriting(file.errorString());
+        return;
+    }
     // Chunk by chunk, so a large file never sits in memory whole.
     char buffer[65536];
     qint64 got;
-    while ((got = reply->read(buffer, sizeof buffer)) > 0)
-        file.write(buffer, got);
+    while ((got = reply->read(buffer, sizeof buffer)) > 0) {
+        if (file.write(buffer, got) != got || !file.flush()) {
+            failWriting(file.errorString());
+            return;
+        }
+    }
+}
+
+void DownloadNetworkManager::failWriting(const QString &reason)
+{
+    if (writeError.isEmpty())
+        writeError = reason.isEmpty() ? tr("cannot write the temporary file") : reason;
+    abortDownload();
 }
 
 void DownloadNetworkManager::replyFinished(QNetworkReply *reply)
@@ -65,13 +107,25 @@ void DownloadNetworkManager::replyFinished(QNetworkReply *reply)
     if (reply != currentReply)
         return;
     // Bytes that arrived together with the end of the transfer.
-    if (reply->bytesAvailable() > 0) {
+    if (reply->bytesAvailable() > 0 && carriesFile(reply)) {
         QFile file(targetPath);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-            file.write(reply->readAll());
+        const QByteArray rest = reply->readAll();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(rest) != rest.size() || !file.flush())
+            writeError = file.errorString();
     }
     errorCode = reply->error();
     errorText = reply->errorString();
+    // Qt reports a final 3xx (no usable target) as no error.
+    if (errorCode == QNetworkReply::NoError && !carriesFile(reply)) {
+        errorCode = QNetworkReply::ProtocolFailure;
+        errorText = tr("server replied: %1 %2")
+                        .arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt())
+                        .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+    }
+    if (!writeError.isEmpty()) {
+        errorCode = QNetworkReply::UnknownContentError;
+        errorText = writeError;
+    }
     Q_EMIT replyFinished();
 }
 

@@ -28,6 +28,8 @@ public:
     void abortDownload();
 
     static int idleTimeoutMs;
+    // Redirects followed per file before the download fails.
+    static int maxRedirects;
 
 Q_SIGNALS:
     void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);
@@ -37,4 +39,9 @@ protected Q_SLOTS:
     void readyRead();
     void replyFinished(QNetworkReply *reply);
     void onAuthenticationRequest(QNetworkReply *reply, QAuthenticator *authenticator);
+
+private:
+    void failWriting(const QString &reason);
+
+    QString writeError;
 };

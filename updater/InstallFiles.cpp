@@ -24,8 +24,37 @@ QString makeTempFileName(const QString &installDir)
     return QString();
 }
 
+namespace {
+
+// A new file that is a program (script or ELF image) gets the execute
+// rights matching its read rights, as a linker or installer would give it;
+// anything else keeps the rights it was created with.
+void giveNewFileRights(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray head = file.read(4);
+    file.close();
+    if (!head.startsWith("#!") && head != QByteArray("\x7f" "ELF"))
+        return;
+    QFile::Permissions rights = QFile::permissions(path);
+    if (rights & QFile::ReadOwner)
+        rights |= QFile::ExeOwner | QFile::ExeUser;
+    if (rights & QFile::ReadGroup)
+        rights |= QFile::ExeGroup;
+    if (rights & QFile::ReadOther)
+        rights |= QFile::ExeOther;
+    QFile::setPermissions(path, rights);
+}
+
+} // namespace
+
 bool replaceFile(const QString &tmp, const QString &dest)
 {
+    // Without a downloaded copy the installed file must stay as it is.
+    if (!QFileInfo(tmp).isFile())
+        return false;
     const QString folder = QFileInfo(dest).absolutePath();
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         return false;
@@ -35,6 +64,8 @@ bool replaceFile(const QString &tmp, const QString &dest)
         QFile::setPermissions(tmp, QFile::permissions(dest));
         if (!QFile::remove(dest))
             return false;
+    } else {
+        giveNewFileRights(tmp);
     }
     return QFile::rename(tmp, dest);
 }

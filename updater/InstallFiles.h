@@ -10,7 +10,8 @@ namespace InstallFiles {
 QString makeTempFileName(const QString &installDir);
 
 // Moves tmp over dest, creating dest's folders first; false at the first
-// step that fails.
+// step that fails, and dest untouched when tmp does not exist. A replaced
+// file keeps its rights; a new program file becomes executable.
 bool replaceFile(const QString &tmp, const QString &dest);
 
 // Deletes the "*.tmp" files of the folder "tmps" below `folder`.

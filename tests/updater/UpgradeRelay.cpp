@@ -75,6 +75,17 @@ void UpgradeRelay::setStallingPaths(const QSet<QString> &paths)
     m_stalling = paths;
 }
 
+void UpgradeRelay::setAnswers(const QMap<QString, Answer> &answers)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_answers = answers;
+}
+
+QString UpgradeRelay::upstreamFileUrl(const QString &path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1/files/%2").arg(m_upstreamPort).arg(path);
+}
+
 void UpgradeRelay::setForgedPaths(const QStringList &paths)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -93,6 +104,7 @@ void UpgradeRelay::clear()
     m_bodies.clear();
     m_failing.clear();
     m_stalling.clear();
+    m_answers.clear();
     m_forged.clear();
 }
 
@@ -109,6 +121,15 @@ void UpgradeRelay::forward(const httplib::Request &request, httplib::Response &r
                 return;
             }
             stalls = m_stalling.contains(path);
+            const auto answer = m_answers.constFind(path);
+            if (answer != m_answers.cend()) {
+                response.status = answer->status;
+                if (!answer->location.empty())
+                    response.set_header("Location", answer->location);
+                if (!answer->body.empty())
+                    response.set_content(answer->body, "text/html");
+                return;
+            }
         }
         if (stalls)
             std::this_thread::sleep_for(std::chrono::seconds(5));

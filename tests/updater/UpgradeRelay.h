@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 
@@ -26,6 +27,16 @@ public:
     void setFailingPaths(const QSet<QString> &paths);
     // Downloads of these paths send nothing for five seconds.
     void setStallingPaths(const QSet<QString> &paths);
+    // Downloads of these paths get this status, body and (when not empty)
+    // Location instead of the file.
+    struct Answer {
+        int status = 200;
+        std::string location;
+        std::string body;
+    };
+    void setAnswers(const QMap<QString, Answer> &answers);
+    // The address of a file on the reference server itself.
+    QString upstreamFileUrl(const QString &path) const;
     // The paths listed by the forged reply of "/forged".
     void setForgedPaths(const QStringList &paths);
     QList<QByteArray> postedBodies();
@@ -43,6 +54,7 @@ private:
     std::mutex m_mutex;
     QSet<QString> m_failing;
     QSet<QString> m_stalling;
+    QMap<QString, Answer> m_answers;
     QStringList m_forged;
     QList<QByteArray> m_bodies;
 };

@@ -206,12 +206,43 @@ private Q_SLOTS:
         QVERIFY(moved.open(QIODevice::ReadOnly));
         QCOMPARE(moved.readAll(), QByteArray("newer"));
         QVERIFY(!InstallFiles::replaceFile(install + "tmps/missing.tmp", install + "y.dll"));
+        // A download that left no temporary file keeps the installed copy.
+        QVERIFY(!InstallFiles::replaceFile(install + "tmps/missing.tmp", install + "plugins/new/x.dll"));
+        QFile kept(install + "plugins/new/x.dll");
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("newer"));
 
         writeFile(install + "Quorlex.exe", "old host");
         QVERIFY(QFile::setPermissions(install + "Quorlex.exe", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         writeFile(install + "tmps/3.tmp", "new host");
         QVERIFY(InstallFiles::replaceFile(install + "tmps/3.tmp", install + "Quorlex.exe"));
         QVERIFY(QFileInfo(install + "Quorlex.exe").isExecutable());
+    }
+
+    void givesNewProgramsExecuteRights_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("executable");
+        QTest::newRow("script") << QByteArray("#!/bin/sh\necho\n") << true;
+        QTest::newRow("ELF image") << QByteArray("\x7f" "ELF\x02\x01", 6) << true;
+        QTest::newRow("plain data") << QByteArray("<xml/>") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void givesNewProgramsExecuteRights()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, executable);
+        QTemporaryDir dir;
+        const QString install = dir.path() + "/";
+        writeFile(install + "tmps/1.tmp", content);
+        QVERIFY(InstallFiles::replaceFile(install + "tmps/1.tmp", install + "bin/tool"));
+        QCOMPARE(QFileInfo(install + "bin/tool").isExecutable(), executable);
+
+        // An installed file keeps the rights it had, whatever it holds.
+        writeFile(install + "tmps/2.tmp", content);
+        QVERIFY(QFile::setPermissions(install + "bin/tool", QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(InstallFiles::replaceFile(install + "tmps/2.tmp", install + "bin/tool"));
+        QVERIFY(!QFileInfo(install + "bin/tool").isExecutable());
     }
 
     void cleansOnlyTempFiles()

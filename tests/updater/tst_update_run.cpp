@@ -153,7 +153,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("route");    // where config.xml sends the updater
         QTest::addColumn<QString>("segment");  // token, "<none>" or "<garbage>"
-        QTest::addColumn<QStringList>("failing"); // 404, or no data for a while with "stall:"
+        // How downloads misbehave: a path alone answers 404, "stall:<path>"
+        // sends no data for a while, "<status>:<path>" answers that status
+        // with an HTML page (none for 2xx), "<status> moved:<path>" sends to
+        // the same file on the reference server, "<status> loop:<path>" back
+        // to the same address.
+        QTest::addColumn<QStringList>("failing");
         QTest::addColumn<QStringList>("forged");
         QTest::addColumn<bool>("hostEnded");
         QTest::addColumn<bool>("restarted");
@@ -187,6 +192,22 @@ private Q_SLOTS:
             << "relay" << "secret" << QStringList{"stall:bin/b.dll"} << none << true << false
             << QStringList{"bin/a.dll", "plugins/new/x.dll"} << false << 1
             << "download file [bin/b.dll] failed!";
+        QTest::newRow("download moved")
+            << "relay" << "secret" << QStringList{"302 moved:bin/b.dll", "307 moved:bin/a.dll"} << none << true << true
+            << all << true << 1 << "";
+        QTest::newRow("download redirect without target")
+            << "relay" << "secret" << QStringList{"302:bin/a.dll"} << none << true << false
+            << QStringList{"bin/b.dll", "plugins/new/x.dll"} << false << 1 << "download file [bin/a.dll] failed!";
+        QTest::newRow("download redirected forever")
+            << "relay" << "secret" << QStringList{"302 loop:bin/a.dll"} << none << true << false
+            << QStringList{"bin/b.dll", "plugins/new/x.dll"} << false << 1 << "download file [bin/a.dll] failed!";
+        QTest::newRow("download answered 410 with a page")
+            << "relay" << "secret" << QStringList{"410:bin/a.dll"} << none << true << false
+            << QStringList{"bin/b.dll", "plugins/new/x.dll"} << false << 1 << "download file [bin/a.dll] failed!";
+        QTest::newRow("empty file") << "relay" << "secret" << QStringList{"200:bin/a.dll"} << none << true << true << all
+                                    << true << 1 << "";
+        QTest::newRow("no content (204)") << "relay" << "secret" << QStringList{"204:bin/a.dll"} << none << true << true
+                                          << all << true << 1 << "";
         QTest::newRow("no segment") << "direct" << "<none>" << none << none << false << false << none << false << 0
                                     << ": LoginFailed";
         QTest::newRow("garbage segment")
@@ -227,14 +248,30 @@ private Q_SLOTS:
         install(root, url);
         relay->clear();
         QSet<QString> failingPaths, stallingPaths;
-        for (const QString &path : qAsConst(failing)) {
-            if (path.startsWith("stall:"))
-                stallingPaths.insert(path.mid(6));
-            else
-                failingPaths.insert(path);
+        QMap<QString, UpgradeRelay::Answer> answers;
+        for (const QString &entry : qAsConst(failing)) {
+            const QString kind = entry.section(':', 0, 0);
+            const QString path = entry.section(':', 1);
+            if (!entry.contains(':')) {
+                failingPaths.insert(entry);
+            } else if (kind == "stall") {
+                stallingPaths.insert(path);
+            } else {
+                UpgradeRelay::Answer answer;
+                answer.status = kind.section(' ', 0, 0).toInt();
+                const QString target = kind.section(' ', 1);
+                if (target == "moved")
+                    answer.location = relay->upstreamFileUrl(path).toStdString();
+                else if (target == "loop")
+                    answer.location = relay->url(("/files/" + path).toLatin1().constData()).toStdString();
+                if (answer.status / 100 != 2)
+                    answer.body = "<html><body>Moved</body></html>";
+                answers.insert(path, answer);
+            }
         }
         relay->setFailingPaths(failingPaths);
         relay->setStallingPaths(stallingPaths);
+        relay->setAnswers(answers);
         forged.replaceInStrings("<absolute>", absoluteOutside);
         relay->setForgedPaths(forged);
 
@@ -288,8 +325,10 @@ private Q_SLOTS:
         const QStringList candidates = {"bin/a.dll", "bin/b.dll", "plugins/new/x.dll"};
         for (const QString &path : candidates) {
             const QByteArray content = readAll(root + "/" + path);
+            const auto answer = answers.constFind(path);
+            const bool empty = answer != answers.cend() && answer->status / 100 == 2;
             if (replaced.contains(path))
-                QCOMPARE(content, readAll(release() + "/" + path));
+                QCOMPARE(content, empty ? QByteArray() : readAll(release() + "/" + path));
             else
                 QCOMPARE(content, path == "bin/a.dll" ? QByteArray("old a") : QByteArray("<missing>"));
         }
