@@ -1,4 +1,5 @@
 // version.xml, the outdated rule and the file moves of an update run.
+#include "DownloadNetworkManager.h"
 #include "InstallFiles.h"
 #include "VersionFile.h"
 
@@ -243,6 +244,33 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(install + "bin/tool", QFile::ReadOwner | QFile::WriteOwner));
         QVERIFY(InstallFiles::replaceFile(install + "tmps/2.tmp", install + "bin/tool"));
         QVERIFY(!QFileInfo(install + "bin/tool").isExecutable());
+    }
+
+    // A copy that cannot be written whole must fail its download, or a
+    // truncated file would be installed as the new version.
+    void failsDownloadsItCannotWrite_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("written") << "<work>/tmps/1.tmp" << true;
+        QTest::newRow("disk full") << "/dev/full" << false;
+        QTest::newRow("no folder") << "<work>/missing/1.tmp" << false;
+    }
+    void failsDownloadsItCannotWrite()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, succeeds);
+        QTemporaryDir dir;
+        target.replace("<work>", dir.path());
+        writeFile(dir.path() + "/release/a.dll", QByteArray(200000, 'a'));
+        QDir().mkpath(dir.path() + "/tmps");
+        DownloadNetworkManager manager(nullptr);
+        QSignalSpy finished(&manager, qOverload<>(&DownloadNetworkManager::replyFinished));
+        manager.download(QUrl::fromLocalFile(dir.path() + "/release/a.dll").toString(), target);
+        QVERIFY(finished.count() == 1 || finished.wait(10000));
+        QCOMPARE(manager.errorCode == 0, succeeds);
+        if (succeeds)
+            QCOMPARE(QFileInfo(target).size(), qint64(200000));
     }
 
     void cleansOnlyTempFiles()
