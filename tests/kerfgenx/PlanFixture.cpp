@@ -1,5 +1,7 @@
 #include "PlanFixture.h"
 
+#include <QFile>
+
 Shx_Container *PlanFixture::container(std::initializer_list<Shx_Entity *> children)
 {
     auto *result = new Shx_Container;
@@ -62,4 +64,19 @@ QGX_HoleTask *PlanFixture::hole(const Shx_Point &center, double diameter, int to
     result->diameter = diameter;
     result->tool = tool;
     return result;
+}
+
+QString differenceFromExpected(const QStringList &lines, const QString &name)
+{
+    QFile file(QStringLiteral(KERFGENX_TEST_DATA "/") + name);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QStringLiteral("missing ") + file.fileName();
+    const QStringList expected = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (int i = 0; i < qMin(lines.size(), expected.size()); ++i) {
+        if (lines.at(i) != expected.at(i))
+            return QStringLiteral("line %1: \"%2\", expected \"%3\"").arg(i + 1).arg(lines.at(i), expected.at(i));
+    }
+    if (lines.size() != expected.size())
+        return QStringLiteral("%1 lines, expected %2").arg(lines.size()).arg(expected.size());
+    return QString();
 }

@@ -36,3 +36,7 @@ private:
     std::vector<std::unique_ptr<Shx_Container>> containers;
     std::vector<std::unique_ptr<QGX_Task>> owned;
 };
+
+// The first line where a written program differs from the approved one in
+// tests/kerfgenx/expected/, or an empty text when they agree.
+QString differenceFromExpected(const QStringList &lines, const QString &name);

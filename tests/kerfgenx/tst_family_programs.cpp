@@ -5,18 +5,9 @@
 #include "PlanFixture.h"
 #include "TaskWriter.h"
 
-#include <QFile>
 #include <QtTest>
 
 namespace {
-
-QStringList readExpected(const QString &name)
-{
-    QFile file(QStringLiteral(KERFGENX_TEST_DATA "/") + name);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {QStringLiteral("missing ") + file.fileName()};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
 
 void configure(KerfGenX &plugin, int family)
 {
@@ -99,11 +90,8 @@ void TestFamilyPrograms::expectedProgram()
     configure(plugin, family);
     PlanFixture plan;
     buildFixedPlan(plan);
-    const QStringList lines = write(plugin, plan.tasks);
-    const QStringList expected = readExpected(file);
-    for (int i = 0; i < qMin(lines.size(), expected.size()); ++i)
-        QCOMPARE(lines.at(i), expected.at(i));
-    QCOMPARE(lines.size(), expected.size());
+    const QString difference = differenceFromExpected(write(plugin, plan.tasks), file);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestFamilyPrograms::plasmaWithoutMarksStartsWithM93()

@@ -6,21 +6,12 @@
 #include "SpeedTable.h"
 #include "TaskWriter.h"
 
-#include <QFile>
 #include <QtTest>
 
 namespace {
 
 using SpeedRows = QList<QMap<QVariant, QVariant>>;
 using TorchMap = QMap<int, double>;
-
-QStringList readExpected(const QString &name)
-{
-    QFile file(QStringLiteral(KERFGENX_TEST_DATA "/") + name);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {QStringLiteral("missing ") + file.fileName()};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
 
 void configure(KerfGenX &plugin, int family)
 {
@@ -131,11 +122,8 @@ void TestStripDrillPrograms::expectedProgram()
     } else {
         buildStripPlan(plan, plugin);
     }
-    const QStringList lines = write(plugin, plan.tasks);
-    const QStringList expected = readExpected(file);
-    for (int i = 0; i < qMin(lines.size(), expected.size()); ++i)
-        QCOMPARE(lines.at(i), expected.at(i));
-    QCOMPARE(lines.size(), expected.size());
+    const QString difference = differenceFromExpected(write(plugin, plan.tasks), file);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestStripDrillPrograms::autoSpacingAndTorchLists_data()
