@@ -39,6 +39,10 @@ class QL_GcodeXInterface;
 // file to write or read.
 void configureKerfgenx(QL_GcodeXInterface *plugin, KerfgenxJob &job, const QString &programPath);
 
+// Reads the job file, loads the plug-in and hands it the job for the
+// program at programPath; null after telling why.
+QL_GcodeXInterface *kerfgenxForJob(const QString &jobPath, const QString &programPath, KerfgenxJob &job);
+
 // The parameter id a settings name stands for ("CodeRatio" -> 0), or -1.
 int kerfgenxParameterId(const QString &name);
 

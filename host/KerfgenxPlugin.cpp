@@ -34,3 +34,16 @@ void configureKerfgenx(QL_GcodeXInterface *plugin, KerfgenxJob &job, const QStri
     if (job.hasOrigin)
         plugin->setOrigin(job.origin);
 }
+
+QL_GcodeXInterface *kerfgenxForJob(const QString &jobPath, const QString &programPath, KerfgenxJob &job)
+{
+    QString error;
+    if (!loadKerfgenxJob(jobPath, job, error)) {
+        fail(error);
+        return nullptr;
+    }
+    QL_GcodeXInterface *plugin = loadKerfGenX();
+    if (plugin)
+        configureKerfgenx(plugin, job, programPath);
+    return plugin;
+}

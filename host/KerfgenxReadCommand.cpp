@@ -51,15 +51,9 @@ int kerfgenxReadCommand(const QStringList &args)
         return 2;
     }
     KerfgenxJob job;
-    QString error;
-    if (!loadKerfgenxJob(args.at(0), job, error)) {
-        fail(error);
-        return 1;
-    }
-    QL_GcodeXInterface *plugin = loadKerfGenX();
+    QL_GcodeXInterface *plugin = kerfgenxForJob(args.at(0), args.at(1), job);
     if (!plugin)
         return 1;
-    configureKerfgenx(plugin, job, args.at(1));
     plugin->setHostData(nullptr);
 
     Shx_Container *result = nullptr;

@@ -30,15 +30,9 @@ int kerfgenxWriteCommand(const QStringList &args)
         return 2;
     }
     KerfgenxJob job;
-    QString error;
-    if (!loadKerfgenxJob(args.at(0), job, error)) {
-        fail(error);
-        return 1;
-    }
-    QL_GcodeXInterface *plugin = loadKerfGenX();
+    QL_GcodeXInterface *plugin = kerfgenxForJob(args.at(0), args.at(1), job);
     if (!plugin)
         return 1;
-    configureKerfgenx(plugin, job, args.at(1));
     const bool written = plugin->writeProgram(job.tasks);
     plugin->setHostData(nullptr); // the table dies with the job
     if (!written) {
