@@ -29,44 +29,43 @@ const MoveCode kMoveCodes[] = {
     {"G3", Move::CounterClockwise},
 };
 
-// The codes that switch the marking tool on and off, per dialect; null codes
-// never switch.
+// The codes that switch the marking tool on and off, one row per dialect
+// that does not use the usual M09 and M10; null codes never switch.
 struct MarkingCodes {
-    int dialects[3];
+    int dialect;
     const char *on;
     const char *off;
     bool offEndsMoveLine; // the off code closes the last marking move's own line
 };
 const MarkingCodes kMarkingCodes[] = {
-    {{34}, "M08", "M07", false},
-    {{47}, "M31", "M32", false},
-    {{58}, "M11B2", "M13", false},
-    {{59}, "M77", "M79", false},
-    {{65}, "G10S2", "M05", true},
-    {{66}, "M198", "M199", false},
-    {{70}, "P40", "P41", false},
-    {{49, 61, 62}, nullptr, nullptr, false},
+    {34, "M08", "M07", false},
+    {47, "M31", "M32", false},
+    {49, nullptr, nullptr, false},
+    {58, "M11B2", "M13", false},
+    {59, "M77", "M79", false},
+    {61, nullptr, nullptr, false},
+    {62, nullptr, nullptr, false},
+    {65, "G10S2", "M05", true},
+    {66, "M198", "M199", false},
+    {70, "P40", "P41", false},
 };
-const MarkingCodes kUsualMarkingCodes = {{}, "M09", "M10", false};
+// Every other dialect, and a reader whose dialect was never set.
+const MarkingCodes kUsualMarkingCodes = {-1, "M09", "M10", false};
 
-const MarkingCodes &markingCodes(int type);
+const MarkingCodes &markingCodes(int type)
+{
+    for (const MarkingCodes &row : kMarkingCodes) {
+        if (row.dialect == type)
+            return row;
+    }
+    return kUsualMarkingCodes;
+}
 
 // Where the off code ends a move's own line, the marking stops after that move.
 void endMarkingOnMoveLine(const char *line, const MarkingCodes &codes, bool &marking)
 {
     if (codes.offEndsMoveLine && std::strstr(line, codes.off))
         marking = false;
-}
-
-const MarkingCodes &markingCodes(int type)
-{
-    for (const MarkingCodes &row : kMarkingCodes) {
-        for (int dialect : row.dialects) {
-            if (dialect == type)
-                return row;
-        }
-    }
-    return kUsualMarkingCodes;
 }
 
 bool contains(const char *line, const char *code)

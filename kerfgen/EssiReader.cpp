@@ -113,7 +113,9 @@ Shx_Point ProgramReader::parseEssiPair(std::string_view &token)
 {
     if (token.empty() || !isSign(token.front()))
         return Shx_Point(0.0, 0.0, 0.0);
-    if (plugin->codeRatio < 1.0)
+    // A ratio that did not convert (not a number) is no more usable than
+    // one below 1.
+    if (!(plugin->codeRatio >= 1.0))
         plugin->codeRatio = 10.0;
     const double ratio = plugin->codeRatio;
 

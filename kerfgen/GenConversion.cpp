@@ -5,10 +5,12 @@
 #include "UserMessage.h"
 
 #include <QByteArray>
-#include <QFileInfo>
+#include <QFile>
+#include <QSaveFile>
 
 #include <cstring>
-#include <string>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -17,9 +19,9 @@ namespace {
 // settings in force, the lead-in moves waiting for their contour's
 // compensation side, and the section flags.
 struct GenConverter {
-    explicit GenConverter(std::FILE *file) : out(file) {}
+    explicit GenConverter(QSaveFile &file) : out(file) {}
 
-    std::FILE *out;
+    QSaveFile &out;
     double sx = 0.0;
     double prevX = 0.0;
     double prevY = 0.0;
@@ -39,7 +41,8 @@ struct GenConverter {
     bool startHook = false;
     bool endHook = false;
 
-    void write(const QByteArray &text) { std::fwrite(text.constData(), 1, text.size(), out); }
+    // A failed write is remembered by the file and refuses its commit.
+    void write(const QByteArray &text) { out.write(text); }
 
     // Incremental coordinate text " X12.5" of an absolute value.
     static QByteArray delta(const char *word, double value, double previous)
@@ -218,6 +221,15 @@ QString convertedPath(const QString &path, const QString &backend)
     return path.left(stem) + QLatin1Char('.') + backend;
 }
 
+// True when both paths name one file, whatever the names: the same path, a
+// symbolic link or a hard link. An output that does not exist yet is none.
+bool sameFile(const QString &input, const QString &output)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(QFile::encodeName(input).constData(), QFile::encodeName(output).constData(),
+                                       error);
+}
+
 } // namespace
 
 Shx_Container *ProgramReader::convertGenProgram(const QString &path)
@@ -228,25 +240,28 @@ Shx_Container *ProgramReader::convertGenProgram(const QString &path)
                           QObject::tr("Please Open File With Name as *.gen"));
         return nullptr;
     }
-    // With the backend "gen" the output would be the input itself: opening
-    // it for writing would wipe the nesting file before it is read.
-    const QString inCanonical = QFileInfo(path).canonicalFilePath();
-    if (inCanonical.isEmpty() || inCanonical == QFileInfo(outPath).canonicalFilePath())
+    // With the backend "gen", or an output that is a link to the input, the
+    // conversion would replace the nesting file it reads.
+    if (sameFile(path, outPath))
         return nullptr;
     {
         ReaderFile in(path, "r");
         if (!in)
             return nullptr;
-        ReaderFile out(outPath, "w");
-        if (!out)
+        // Written aside and renamed over the old output only when complete:
+        // a full disk leaves the previous converted program as it was.
+        QSaveFile out(outPath);
+        if (!out.open(QIODevice::WriteOnly))
             return nullptr;
 
-        GenConverter converter(out.get());
+        GenConverter converter(out);
         converter.write("G92 X0 Y0\nG21\nG91\n");
         char line[80];
         while (in.readLine(line, sizeof line))
             convertLine(converter, line);
         converter.write("M02\n");
+        if (!out.commit())
+            return nullptr;
     }
     return readProgramFile(outPath, Shx_Point(false));
 }

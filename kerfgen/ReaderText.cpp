@@ -24,6 +24,11 @@ bool ReaderFile::readLine(char *buffer, int size)
 
 namespace {
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 // Programs are full of short decimals such as "123.456": with at most 15
 // digits the digits make an exact integer and the power of ten is exact, so
 // one division gives the correctly rounded value, the same one a full
@@ -63,8 +68,10 @@ double leadingNumber(std::string_view text)
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    // from_chars takes no sign of its own here: "+-5" is no number.
-    if (text.empty() || text.front() == '+' || text.front() == '-')
+    // A number starts with a digit or its point: a second sign ("+-5") is
+    // none, and neither are the words from_chars would otherwise take as
+    // infinities and not-a-numbers ("inf", "nan").
+    if (text.empty() || !(isDigit(text.front()) || text.front() == '.'))
         return 0.0;
     double value = 0.0;
     if (exactShortDecimal(text, value))

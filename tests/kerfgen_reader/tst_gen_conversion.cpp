@@ -5,8 +5,14 @@
 #include "ReaderFixture.h"
 #include "UserMessage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 
 class TestGenConversion : public QObject {
     Q_OBJECT
@@ -19,7 +25,9 @@ private Q_SLOTS:
     void namesTheConvertedFile_data();
     void namesTheConvertedFile();
     void readsTheConvertedProgramBack();
-    void backendGenKeepsTheInput();
+    void outputOntoTheInputKeepsIt_data();
+    void outputOntoTheInputKeepsIt();
+    void failedWriteKeepsTheOldOutput();
 
 private:
     ScratchFiles m_files;
@@ -83,6 +91,10 @@ void TestGenConversion::convertsSections_data()
         << QByteArray("M11\nM10\nM12\n");
     QTest::newRow("start value on a last line without its line break")
         << QByteArray("GENERAL_DATA\nSTART_U=12.5\nSTART_V=7.5") << QByteArray("G00 X12.5 Y7.5\n");
+    QTest::newRow("inf and nan are no numbers")
+        << QByteArray("GENERAL_DATA\nBURNING_DATA\nSTART_U=0\nSTART_V=0\nU=inf\nV=5\nU=-inf\nV=nan\n"
+                      "RADIUS=nan\nU=1\nV=1\n")
+        << QByteArray("G00 X0.0 Y0.0\nG01 X0.0 Y5.0\nG01 X0.0 Y-5.0\nG01 X1.0 Y1.0\n");
     QTest::newRow("key that must begin the line is ignored inside it")
         << QByteArray("GENERAL_DATA\nBURNING_DATA\nSTART_U=0\nSTART_V=0\nX U=4\nU=1\nV=1\n")
         << QByteArray("G00 X0.0 Y0.0\nG01 X1.0 Y1.0\n");
@@ -149,16 +161,65 @@ void TestGenConversion::readsTheConvertedProgramBack()
                                                "4 A 25,0 > 35,0 c 30,0 ccw"}));
 }
 
-void TestGenConversion::backendGenKeepsTheInput()
+void TestGenConversion::outputOntoTheInputKeepsIt_data()
 {
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("link"); // how the output's name is made to reach the input
+    QTest::newRow("backend gen names the input itself") << "gen" << QString();
+    QTest::newRow("output is a hard link to the input") << "txt" << "hard";
+    QTest::newRow("output is a symbolic link to the input") << "txt" << "symbolic";
+}
+
+void TestGenConversion::outputOntoTheInputKeepsIt()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, link);
     const QByteArray gen = "GENERAL_DATA\nBURNING_DATA\nSTART_U=1\nSTART_V=1\n";
+    ScratchFiles files;
+    const QString input = files.write(QStringLiteral("same.gen"), gen);
+    const QByteArray output = QFile::encodeName(files.path(QStringLiteral("same.txt")));
+    if (link == QLatin1String("hard"))
+        QCOMPARE(::link(QFile::encodeName(input).constData(), output.constData()), 0);
+    else if (link == QLatin1String("symbolic"))
+        QCOMPARE(::symlink(QFile::encodeName(input).constData(), output.constData()), 0);
     KerfGen plugin;
     plugin.setMachineType(1);
-    plugin.backend = QStringLiteral("gen");
+    plugin.backend = backend;
     ProgramReader reader(&plugin);
-    ContainerPtr container(reader.readProgramFile(m_files.write(QStringLiteral("same.gen"), gen), Shx_Point()));
+    ContainerPtr container(reader.readProgramFile(input, Shx_Point()));
     QVERIFY(!container);
-    QCOMPARE(m_files.read(QStringLiteral("same.gen")), gen);
+    QCOMPARE(files.read(QStringLiteral("same.gen")), gen);
+}
+
+void TestGenConversion::failedWriteKeepsTheOldOutput()
+{
+    const QByteArray old = "G92 X0 Y0\nG21\nG91\nM02\n";
+    ScratchFiles files;
+    files.write(QStringLiteral("full.txt"), old);
+    QByteArray gen = "GENERAL_DATA\nBURNING_DATA\nSTART_U=0\nSTART_V=0\n";
+    for (int i = 0; i < 2000; ++i)
+        gen += "U=" + QByteArray::number(i) + "\nV=1\n";
+    const QString input = files.write(QStringLiteral("full.gen"), gen);
+    KerfGen plugin;
+    plugin.setMachineType(1);
+    plugin.backend = QStringLiteral("txt");
+    ProgramReader reader(&plugin);
+
+    // A disk that fills up after 4 KiB: writes past it fail (EFBIG, the
+    // signal ignored) as they would with ENOSPC.
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit full = saved;
+    full.rlim_cur = 4096;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+    ContainerPtr container(reader.readProgramFile(input, Shx_Point()));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!container);
+    QCOMPARE(files.read(QStringLiteral("full.txt")), old);
+    QCOMPARE(QDir(QFileInfo(input).path()).entryList(QDir::Files).size(), 2); // no half-written copy left
 }
 
 QTEST_GUILESS_MAIN(TestGenConversion)

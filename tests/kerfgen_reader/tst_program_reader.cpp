@@ -17,6 +17,7 @@ class TestProgramReader : public QObject {
 private Q_SLOTS:
     void readsMoves_data();
     void readsMoves();
+    void essiRaisesSmallCodeRatio_data();
     void essiRaisesSmallCodeRatio();
     void missingFileIsToldAndAnswersFalse();
     void readProgramHandsOverTheContainer();
@@ -76,6 +77,9 @@ void TestProgramReader::readsMoves_data()
     addRow("dialect 34 marks with M08 and M07", 34, 1, "M08\nG01 X5 Y0\nM07\nG01 X5 Y0\n",
            {"2 L 0,0 > 5,0", "4 L 5,0 > 10,0"});
     addRow("dialect 49 never switches marking", 49, 1, "M09\nG01 X5 Y0\n", {"4 L 0,0 > 5,0"});
+    // A host may read before it sets a dialect: the usual codes apply.
+    addRow("no dialect set: M09 marks", 0, 1, "M09\nG01 X1 Y1\n", {"2 L 0,0 > 1,1"});
+    addRow("no dialect set: M08 does not mark", 0, 1, "M08\nG01 X1 Y1\n", {"4 L 0,0 > 1,1"});
     addRow("a line longer than the reader's is read in pieces", 1, 1,
            "G01 X5 Y0" + QByteArray(200, ' ') + "G01 X1 Y1\n", {"4 L 0,0 > 5,0", "4 L 5,0 > 6,1"});
     addRow("a G line before GENERAL_DATA makes the file G-code", 1, 1, "G01 X5 Y0\nGENERAL_DATA\n",
@@ -99,6 +103,12 @@ void TestProgramReader::readsMoves_data()
            {"2 L 0,0 > 1,0", "4 L 1,0 > 2,0"});
     addRow("ESSI token over 55 characters is skipped whole", 2, 1,
            "6\n+" + QByteArray(60, '7') + "+0\n+10+0\n", {"4 L 0,0 > 10,0"});
+    addRow("ESSI token of 55 characters is read", 2, 1, "6\n+" + QByteArray(51, '0') + "5+0\n",
+           {"4 L 0,0 > 5,0"});
+    addRow("ESSI token of 56 characters is skipped", 2, 1, "6\n+" + QByteArray(52, '0') + "5+0\n+1+0\n",
+           {"4 L 0,0 > 1,0"});
+    addRow("ESSI inf and nan are no numbers", 2, 1, "6\n+inf+0\n+1+1\n-INFINITY+nan\n",
+           {"4 L 0,0 > 0,0", "4 L 0,0 > 1,1", "4 L 1,1 > 1,1"});
     addRow("ESSI second tool's marking section", 3, 1,
            "3\nZPMCHF\n4\n5\n+10+0\n6\n7\n+5+0\n8\n5\n+0+5\n3\nZPMCESSI\n4\n5\n+1+1\n6\n7\n+2+0\n",
            {"1 L 0,0 > 10,0", "2 L 10,0 > 15,0", "1 L 15,0 > 15,5", "1 L 15,5 > 16,6", "4 L 16,6 > 18,6"});
@@ -131,11 +141,19 @@ void TestProgramReader::readsMoves()
     QCOMPARE(describe(container.get()), moves);
 }
 
+void TestProgramReader::essiRaisesSmallCodeRatio_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("below 1") << 0.5;
+    QTest::newRow("not a number") << qQNaN();
+}
+
 void TestProgramReader::essiRaisesSmallCodeRatio()
 {
+    QFETCH(double, ratio);
     KerfGen plugin;
     plugin.setMachineType(2);
-    plugin.codeRatio = 0.5;
+    plugin.codeRatio = ratio;
     ProgramReader reader(&plugin);
     ContainerPtr container(reader.readProgramFile(m_files.write(QStringLiteral("essi.nc"), "6\n+100+0\n"),
                                                   Shx_Point(false)));
@@ -221,6 +239,10 @@ void TestProgramReader::leadingNumber_data()
     QTest::newRow("lone point") << QByteArray(".") << 0.0;
     QTest::newRow("empty") << QByteArray() << 0.0;
     QTest::newRow("overflow reads as 0") << QByteArray(400, '9') << 0.0;
+    QTest::newRow("inf is no number") << QByteArray("inf") << 0.0;
+    QTest::newRow("signed infinity is no number") << QByteArray("-Infinity") << 0.0;
+    QTest::newRow("nan is no number") << QByteArray("nan") << 0.0;
+    QTest::newRow("nan with payload is no number") << QByteArray("+NAN(1)") << 0.0;
 }
 
 void TestProgramReader::leadingNumber()
