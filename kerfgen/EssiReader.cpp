@@ -1,6 +1,8 @@
 #include "ProgramReader.h"
 
 #include "KerfGen.h"
+#include "MarkingEnd.h"
+#include "ProgramText.h"
 #include "ReaderText.h"
 #include "Shx_Arc.h"
 #include "Shx_Circle.h"
@@ -8,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -62,7 +67,7 @@ const EssiCode *essiCode(std::string_view token)
 }
 
 // The blanks of the C locale, whatever locale the host has set.
-bool isBlank(int c)
+bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -85,27 +90,188 @@ int moveKind(EssiState &state)
     return 4;
 }
 
-// Reads the next whitespace-separated token into buffer (at most
-// kTokenLimit characters). A longer token is consumed and reported as
-// too long. False at end of file or on a read error.
-bool readToken(std::FILE *file, char (&buffer)[kTokenLimit + 1], bool &tooLong)
+struct EssiReadState {
+    Shx_Point position;
+    EssiState codes;
+};
+
+// One whitespace-separated token of the file, as a reader of C strings sees
+// it (up to a NUL); a token longer than the limit is passed over whole.
+struct Token {
+    int64_t offset = 0;
+    std::string_view text;
+    bool tooLong = false;
+};
+
+// Passes blanks, then takes the token after them. False at the end of the
+// file (or on a read error).
+bool nextToken(ProgramText &file, Token &token)
 {
-    int c = getc_unlocked(file);
-    while (isBlank(c))
-        c = getc_unlocked(file);
-    if (c == EOF)
-        return false;
-    int length = 0;
-    tooLong = false;
-    for (; c != EOF && !isBlank(c); c = getc_unlocked(file)) {
-        if (length < kTokenLimit)
-            buffer[length++] = static_cast<char>(c);
-        else
-            tooLong = true;
+    for (;;) {
+        if (!file.fill(1))
+            return false;
+        const char *at = file.begin();
+        while (at != file.end() && isBlank(*at))
+            ++at;
+        file.consume(at);
+        if (at != file.end())
+            break;
     }
-    buffer[length] = '\0';
-    return true;
+    // One byte past the limit tells a token that is too long.
+    file.fill(kTokenLimit + 1);
+    token.offset = file.offset();
+    const char *start = file.begin();
+    const char *stop = std::min(file.end(), start + kTokenLimit + 1);
+    const char *at = start;
+    while (at != stop && !isBlank(*at))
+        ++at;
+    if (at - start <= kTokenLimit) {
+        file.consume(at);
+        const void *nul = std::memchr(start, '\0', at - start);
+        token.text = std::string_view(start, nul ? static_cast<const char *>(nul) - start : at - start);
+        token.tooLong = false;
+        return true;
+    }
+    // Longer than any ESSI word: pass over the rest of it.
+    token.tooLong = true;
+    for (;;) {
+        const char *p = file.begin();
+        while (p != file.end() && !isBlank(*p))
+            ++p;
+        file.consume(p);
+        if (p != file.end() || !file.fill(1))
+            return true;
+    }
 }
+
+// One read of an ESSI program, token by token.
+class EssiRead {
+public:
+    EssiRead(ProgramReader &reader, ProgramText &text, const ProgramScan *scan, int m)
+        : m_reader(reader)
+        , m_text(text)
+        , m_scan(scan)
+        , m_end(m, scan)
+        , m_markShift(reader.plugin->markOffset.x, reader.plugin->markOffset.y, 0.0)
+        , m_secondToolMarks(reader.plugin->m_machineType == 3)
+        , m_container(new Shx_Container)
+    {
+    }
+
+    // Null when the scan finds, part way, that the file is no ESSI code.
+    Shx_Container *read()
+    {
+        start();
+        Token token;
+        for (int i = 0;; ++i) {
+            const bool more = nextToken(m_text, token);
+            if (m_scan && m_scan->kind() != ProgramScan::Kind::Unknown)
+                return nullptr;
+            if (const ReadPoint<EssiReadState> *back = m_end.overturned()) {
+                i = goBack(*back) - 1;
+                continue;
+            }
+            if (!more)
+                break;
+            if (!token.tooLong)
+                readToken(token.text, i, token.offset);
+        }
+        m_reader.position = m_state.position;
+        return m_container.release();
+    }
+
+private:
+    void start()
+    {
+        m_state = EssiReadState{};
+        m_state.position = m_reader.readerOrigin;
+        if (m_end.shiftedAtStart(m_state)) {
+            m_state.position += m_markShift;
+            m_state.codes.offsetActive = true;
+        }
+    }
+
+    // Back to a point before a decision a later marking end overturned.
+    int goBack(const ReadPoint<EssiReadState> &back)
+    {
+        auto &children = m_container->children;
+        while (children.size() > back.entities)
+            delete children.takeLast();
+        m_text.seek(back.offset);
+        if (back.atStart)
+            start();
+        else
+            m_state = back.state;
+        return back.counter;
+    }
+
+    void readToken(std::string_view token, int i, int64_t at)
+    {
+        EssiReadState &s = m_state;
+        if (token.empty() || !isSign(token.front())) {
+            if (const EssiCode *code = essiCode(token)) {
+                code->apply(s.codes);
+                return;
+            }
+            if (token.substr(0, 2) == "41") {
+                s.codes.pierceMark = true;
+                return;
+            }
+        }
+        const auto signs = std::count_if(token.begin(), token.end(), isSign);
+        if (signs == 2) {
+            // The second tool's section ends with the marking: its first move
+            // past the end starts from the cutting tool. Elsewhere the end
+            // found is the last mark's opening code: its strokes are still the
+            // marking tool's, and the rapid that closes the pass is the last
+            // move made with its offset.
+            const bool past = s.codes.offsetActive && (m_secondToolMarks || s.codes.rapid)
+                && m_end.passed(i, at, m_container->children.size(), s);
+            if (past && m_secondToolMarks) {
+                s.position -= m_markShift;
+                s.codes.offsetActive = false;
+            }
+            const Shx_Point end = s.position + m_reader.parseEssiPair(token);
+            auto *line = new Shx_Line(s.position, end);
+            line->setMoveKind(moveKind(s.codes));
+            m_container->children.append(line);
+            s.position = end;
+            if (past && !m_secondToolMarks) {
+                s.position -= m_markShift;
+                s.codes.offsetActive = false;
+            }
+        } else if (signs == 5) {
+            const Shx_Point end = s.position + m_reader.parseEssiPair(token);
+            const Shx_Point centre = s.position + m_reader.parseEssiPair(token);
+            const double radius = centre.distanceTo(s.position);
+            Shx_Entity *entity;
+            if (end.distanceTo(s.position) <= 1e-10) {
+                entity = new Shx_Circle(centre, radius);
+            } else {
+                if (token != "+" && token != "-")
+                    return;
+                const Shx_Point from = s.position - centre;
+                const Shx_Point to = end - centre;
+                entity = new Shx_Arc(centre, radius, std::atan2(from.y, from.x), std::atan2(to.y, to.x), token == "-");
+                // The machine goes to the printed end, which rounding may have
+                // put a hair off the circle: following the arc's own end
+                // instead would let every such arc add to a drift.
+                s.position = end;
+            }
+            entity->setMoveKind(moveKind(s.codes));
+            m_container->children.append(entity);
+        }
+    }
+
+    ProgramReader &m_reader;
+    ProgramText &m_text;
+    const ProgramScan *m_scan;
+    MarkingEnd<EssiReadState> m_end;
+    const Shx_Point m_markShift;
+    const bool m_secondToolMarks;
+    std::unique_ptr<Shx_Container> m_container;
+    EssiReadState m_state;
+};
 
 } // namespace
 
@@ -137,76 +303,13 @@ Shx_Point ProgramReader::parseEssiPair(std::string_view &token)
 
 Shx_Container *ProgramReader::readEssiProgram(const QString &path, int m)
 {
-    ReaderFile file(path, "r");
-    if (!file)
+    ProgramText text(path);
+    if (!text)
         return nullptr;
-    const Shx_Point markShift(plugin->markOffset.x, plugin->markOffset.y, 0.0);
-    const bool secondToolMarks = plugin->m_machineType == 3;
-    position = readerOrigin;
-    EssiState state;
-    if (m > 0) {
-        position += markShift;
-        state.offsetActive = true;
-    }
-    auto *container = new Shx_Container;
+    return readEssi(text, nullptr, m);
+}
 
-    char buffer[kTokenLimit + 1];
-    bool tooLong = false;
-    for (int i = 0; readToken(file.get(), buffer, tooLong); ++i) {
-        if (tooLong)
-            continue;
-        std::string_view token(buffer);
-        if (const EssiCode *code = essiCode(token)) {
-            code->apply(state);
-            continue;
-        }
-        if (token.substr(0, 2) == "41") {
-            state.pierceMark = true;
-            continue;
-        }
-        const auto signs = std::count_if(token.begin(), token.end(), isSign);
-        if (signs == 2) {
-            // The second tool's section ends with the marking: its first move
-            // past the end starts from the cutting tool.
-            if (state.offsetActive && m < i && secondToolMarks) {
-                position -= markShift;
-                state.offsetActive = false;
-            }
-            const Shx_Point end = position + parseEssiPair(token);
-            auto *line = new Shx_Line(position, end);
-            line->setMoveKind(moveKind(state));
-            container->children.append(line);
-            position = end;
-            // Elsewhere the end found is the last mark's opening code: its
-            // strokes are still the marking tool's, and the rapid that
-            // closes the pass is the last move made with its offset.
-            if (state.offsetActive && m < i && line->moveKind() == 1) {
-                position -= markShift;
-                state.offsetActive = false;
-            }
-        } else if (signs == 5) {
-            const Shx_Point end = position + parseEssiPair(token);
-            const Shx_Point centre = position + parseEssiPair(token);
-            const double radius = centre.distanceTo(position);
-            Shx_Entity *entity;
-            if (end.distanceTo(position) <= 1e-10) {
-                entity = new Shx_Circle(centre, radius);
-            } else {
-                if (token != "+" && token != "-")
-                    continue;
-                const Shx_Point from = position - centre;
-                const Shx_Point to = end - centre;
-                auto *arc = new Shx_Arc(centre, radius, std::atan2(from.y, from.x), std::atan2(to.y, to.x),
-                                        token == "-");
-                // The machine goes to the printed end, which rounding may have
-                // put a hair off the circle: following the arc's own end
-                // instead would let every such arc add to a drift.
-                position = end;
-                entity = arc;
-            }
-            entity->setMoveKind(moveKind(state));
-            container->children.append(entity);
-        }
-    }
-    return container;
+Shx_Container *ProgramReader::readEssi(ProgramText &text, const ProgramScan *scan, int m)
+{
+    return EssiRead(*this, text, scan, m).read();
 }

@@ -1,11 +1,11 @@
 #include "ProgramReader.h"
 
 #include "KerfGen.h"
-#include "ReaderText.h"
+#include "ProgramScan.h"
+#include "ProgramText.h"
 #include "UserMessage.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -17,17 +17,6 @@ bool writesAbsoluteEndPoints(int type)
             return true;
     }
     return false;
-}
-
-// True for a line that ends a marking section: the plain "M10" of the EIA
-// dialects, or an ESSI code line holding "10" or "ZPMCESSI".
-bool endsMarking(std::string_view line)
-{
-    if (withoutLineBreak(line) == "M10")
-        return true;
-    if (line.find_first_of("NFKD") != std::string_view::npos)
-        return false;
-    return line.find("10") != std::string_view::npos || line.find("ZPMCESSI") != std::string_view::npos;
 }
 
 } // namespace
@@ -54,37 +43,29 @@ Shx_Container *ProgramReader::readProgramFile(const QString &path, const Shx_Poi
     if (origin.valid)
         readerOrigin = origin;
 
-    bool eia = false;
-    bool gen = false;
-    int m = -1;
+    ProgramScan scan;
     {
-        ReaderFile file(path, "r");
-        if (!file) {
+        ProgramText text(path);
+        if (!text) {
             UserMessage::warning(QObject::tr("Failed to open file!"));
             return nullptr;
         }
-        char buffer[100];
-        for (int number = 1; file.readLine(buffer, sizeof buffer); ++number) {
-            const std::string_view line(buffer);
-            if (line.find("GENERAL_DATA") != std::string_view::npos) {
-                gen = true;
-                break;
-            }
-            if (line.find('G') != std::string_view::npos) {
-                eia = true;
-                continue;
-            }
-            if (line.find_first_of("+-") != std::string_view::npos)
-                continue;
-            if (endsMarking(line))
-                m = number;
+        text.attach(&scan);
+        // The first block nearly always decides: G-code names a move on its
+        // first lines, a ".gen" file begins with GENERAL_DATA.
+        text.fill(1);
+        if (scan.kind() == ProgramScan::Kind::Unknown) {
+            // ESSI code as far as seen. A "G" further on makes it G-code
+            // after all: then it is read again as such, with the code ratio
+            // the ESSI reading may have raised put back.
+            const double ratio = plugin->codeRatio;
+            if (Shx_Container *container = readEssi(text, &scan, -1))
+                return container;
+            plugin->codeRatio = ratio;
+            text.seek(0);
         }
+        if (scan.kind() == ProgramScan::Kind::Eia)
+            return readEia(text, &scan, -1);
     }
-
-    // A "G" line seen before "GENERAL_DATA" makes the file G-code.
-    if (eia)
-        return readEiaProgram(path, m);
-    if (gen)
-        return convertGenProgram(path);
-    return readEssiProgram(path, m);
+    return convertGenProgram(path);
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 
 class KerfGen;
+class ProgramScan;
+class ProgramText;
 
 // Reads one program file (word-address G-code, ESSI code, or a ".gen"
 // nesting file converted to G-code first) back into entities, in file order,
@@ -25,12 +27,13 @@ public:
 
     explicit ProgramReader(KerfGen *owner);
 
-    // Detection pass and dispatch; an invalid origin keeps readerOrigin.
-    // Null (after telling the user) when the file cannot be opened.
+    // Reads a file of any kind in one pass: the kind and the marking end are
+    // found while it is read. An invalid origin keeps readerOrigin. Null
+    // (after telling the user) when the file cannot be opened.
     Shx_Container *readProgramFile(const QString &path, const Shx_Point &origin);
 
-    // m is the marking-end line number found by the detection pass (0 or
-    // less: none); the marking-tool offset is undone after it.
+    // m is the number of the last marking-end line (0 or less: none); the
+    // marking-tool offset is undone after it.
     Shx_Container *readEiaProgram(const QString &path, int m);
     Shx_Container *readEssiProgram(const QString &path, int m);
 
@@ -42,7 +45,13 @@ public:
     // not begin with a sign.
     Shx_Point parseEssiPair(std::string_view &token);
 
-private:
     // Divisor of every coordinate read from a file.
     double coordinateScale() const;
+
+private:
+    // The readers on an open file. With a scan attached to the file, the
+    // marking end is the scan's (m is not used); the ESSI reader then gives
+    // up (null) as soon as the scan finds the file is no ESSI code.
+    Shx_Container *readEia(ProgramText &text, const ProgramScan *scan, int m);
+    Shx_Container *readEssi(ProgramText &text, const ProgramScan *scan, int m);
 };

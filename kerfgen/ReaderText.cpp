@@ -82,10 +82,3 @@ double leadingNumber(std::string_view text)
         return 0.0;
     return negative ? -value : value;
 }
-
-std::string_view withoutLineBreak(std::string_view text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}

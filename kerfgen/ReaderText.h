@@ -29,6 +29,3 @@ private:
 // value that does not fit a double, so that no infinite coordinate is ever
 // produced.
 double leadingNumber(std::string_view text);
-
-// The text without its trailing line break ("\n", "\r\n").
-std::string_view withoutLineBreak(std::string_view text);
