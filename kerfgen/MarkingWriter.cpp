@@ -78,10 +78,13 @@ void ProgramWriter::writeMarkingMove(Shx_Entity *entity, bool traverse)
 
     // Strokes are not joined to the tool: a stroke that starts away from it
     // (a cross, two separate lines) gets its own traverse, or it would be
-    // drawn from where the last one ended and shift every later move.
+    // drawn from where the last one ended and shift every later move. A
+    // stroke that starts where the last move ended in the drawing is
+    // connected, however far the printed rounding has left the tool.
     const Shx_Point start = entity->startPoint();
     const double unit = std::pow(10.0, -double(plugin->decimals)) / plugin->codeRatio;
-    if (!traverse && start.distanceTo(current) > unit) {
+    const bool connected = markingEndKnown && start.distanceTo(markingEnd) <= 1e-9;
+    if (!traverse && !connected && start.distanceTo(current) > unit) {
         Shx_Line gap(current, start);
         writeMarkingMove(&gap, true);
     }
@@ -120,6 +123,8 @@ void ProgramWriter::writeMarkingMove(Shx_Entity *entity, bool traverse)
     else
         current = Shx_Point(current.x + rounded.x, current.y + rounded.y, start.z);
 
+    markingEnd = end;
+    markingEndKnown = true;
     (traverse ? plugin->m_rapidLength : plugin->m_markLength) += entity->length();
     lastMoveKind = traverse ? 1 : 3;
 }
