@@ -111,7 +111,9 @@ void rapid68(ProgramWriter &writer, const ContourMember &member, const MoveTexts
         emitAll(writer, member.numbering, member.end);
     // The N word and R70 both carry the contour counter, not a line number.
     const int counter = ++writer.plugin->contourCounter;
-    writer.emit(member.formats.rapid, counter, counter, t.x.c_str(), t.y.c_str());
+    const std::string x = coordinateText(t.x, member.numbers, false);
+    const std::string y = coordinateText(t.y, member.numbers, false);
+    writer.emit(member.formats.rapid, counter, counter, x.c_str(), y.c_str());
 }
 
 void cut69(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,

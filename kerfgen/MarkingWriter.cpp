@@ -107,8 +107,7 @@ void ProgramWriter::writeMarkingMove(Shx_Entity *entity, bool traverse)
                          : !entity->isArc() ? style->line
                          : entity->isClockwise() ? style->clockwise
                                                  : style->counterClockwise;
-    emitNumbered(*this, style->numbering, format, t.x.c_str(), t.y.c_str(), t.i.c_str(),
-                 t.j.c_str());
+    emitMove(*this, style->numbering, format, t);
     if (switchedOn)
         emitNumbered(*this, style->numbering, style->afterOn);
 
@@ -116,8 +115,7 @@ void ProgramWriter::writeMarkingMove(Shx_Entity *entity, bool traverse)
     // styles land on the rounded point, incremental ones add the rounded
     // displacement to where the tool stood.
     const bool absolute = style->numbers.xy == Measure::FromOrigin;
-    const Shx_Point d = end - (absolute ? plugin->origin : start);
-    const Shx_Point rounded(asPrinted(*this, d.x), asPrinted(*this, d.y), 0.0);
+    const Shx_Point rounded(t.x.millimetres(), t.y.millimetres(), 0.0);
     if (absolute)
         current = plugin->origin + rounded;
     else
