@@ -2,85 +2,136 @@
 
 #include <double-conversion/double-conversion.h>
 
-#include <cmath>
 #include <cstring>
 
 namespace {
 
-// Beyond these, the text is left to Qt itself: no machine coordinate gets there.
-constexpr double kFastLimit = 1e17;
-constexpr unsigned kFastDecimals = 20;
+constexpr unsigned kFastDecimals = 17;
+// Whole printed units up to here convert to double and back exactly.
+constexpr std::uint64_t kFastUnits = std::uint64_t(1) << 53;
 
-// Writes the fixed-notation text of x into out (at least 64 bytes) the way
-// QString::number(x, 'f', decimals) spells it; returns false when x is
-// outside the fast range.
-bool fixedText(double x, unsigned decimals, bool withSign, char *out)
+constexpr std::uint64_t kPowersOf5[kFastDecimals + 1] = {
+    1ull, 5ull, 25ull, 125ull, 625ull, 3125ull, 15625ull, 78125ull, 390625ull, 1953125ull, 9765625ull,
+    48828125ull, 244140625ull, 1220703125ull, 6103515625ull, 30517578125ull, 152587890625ull, 762939453125ull};
+constexpr double kPowersOf10[kFastDecimals + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                                    1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+
+// |x| x 10^decimals rounded to a whole number, ties away from zero, worked
+// out on the exact binary value of x (as Qt's fixed notation does): |x| is
+// m x 2^e, so |x| x 10^d is m x 5^d x 2^(e + d), a 128-bit product and a
+// shift. False when the result is kFastUnits or more.
+bool wholeUnits(double x, unsigned decimals, std::uint64_t &units)
 {
-    if (!std::isfinite(x) || std::fabs(x) >= kFastLimit || decimals > kFastDecimals)
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biased = int((bits >> 52) & 0x7ff);
+    std::uint64_t m = bits & ((std::uint64_t(1) << 52) - 1);
+    if (biased == 0x7ff)
         return false;
-    char digits[48];
-    bool signBit = false;
-    int length = 0;
-    int point = 0;
-    double_conversion::DoubleToStringConverter::DoubleToAscii(
-        x, double_conversion::DoubleToStringConverter::FIXED, int(decimals), digits, int(sizeof digits), &signBit,
-        &length, &point);
-    // The digits stand for 0.d1d2... x 10^point; missing digits are zeros.
-    auto digitAt = [&](int i) { return i >= 0 && i < length ? digits[i] : '0'; };
-    char *p = out;
-    // Qt writes "-" for every value below zero, even when it rounds to zero,
-    // but not for a negative zero itself.
-    if (x < 0.0)
-        *p++ = '-';
-    else if (withSign)
-        *p++ = '+';
-    if (point <= 0) {
-        *p++ = '0';
-    } else {
-        for (int i = 0; i < point; ++i)
-            *p++ = digitAt(i);
+    int e = -1074;
+    if (biased != 0) {
+        m |= std::uint64_t(1) << 52;
+        e = biased - 1075;
     }
-    if (decimals > 0) {
-        *p++ = '.';
-        for (int i = 0; i < int(decimals); ++i)
-            *p++ = digitAt(point + i);
+    const unsigned __int128 product = static_cast<unsigned __int128>(m) * kPowersOf5[decimals];
+    const int shift = e + int(decimals);
+    if (shift >= 0) {
+        // A whole number already (m is not zero here): out of range once
+        // the shift carries it to 2^53.
+        if (shift >= 53 || (product >> (53 - shift)) != 0)
+            return false;
+        units = std::uint64_t(product << shift);
+        return true;
     }
-    *p = '\0';
+    const int right = -shift;
+    // The product stays below 2^93 (m < 2^53, 5^17 < 2^40): beyond that
+    // shift the value is below one half.
+    if (right > 94) {
+        units = 0;
+        return true;
+    }
+    const unsigned __int128 whole = product >> right;
+    const unsigned __int128 rest = product - (whole << right);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (right - 1);
+    const unsigned __int128 rounded = rest >= half ? whole + 1 : whole;
+    if (rounded >= kFastUnits)
+        return false;
+    units = std::uint64_t(rounded);
     return true;
-}
-
-QString slowText(double x, unsigned decimals, bool withSign)
-{
-    QString text = QString::number(x, 'f', int(decimals));
-    if (withSign && !text.startsWith(QLatin1Char('-')) && !text.startsWith(QLatin1Char('+')))
-        text.prepend(QLatin1Char('+'));
-    return text;
 }
 
 } // namespace
 
-QString formatNumber(double value, double ratio, unsigned decimals, bool withSign)
+PrintedNumber::PrintedNumber(double value, double ratio, unsigned decimals)
+    : m_scaled(value * ratio), m_ratio(ratio), m_decimals(decimals),
+      // Qt writes "-" for every value below zero, even when it rounds to
+      // zero, but not for a negative zero itself.
+      m_negative(m_scaled < 0.0)
 {
-    char text[64];
-    if (fixedText(value * ratio, decimals, withSign, text))
-        return QString::fromLatin1(text);
-    return slowText(value * ratio, decimals, withSign);
+    m_fast = decimals <= kFastDecimals && wholeUnits(m_scaled, decimals, m_units);
 }
 
-CoordinateText::CoordinateText(double value, double ratio, unsigned decimals, bool withSign)
+char *PrintedNumber::printFast(char *out, bool withSign) const
 {
-    if (!fixedText(value * ratio, decimals, withSign, m_small)) {
-        m_small[0] = '\0';
-        m_large = slowText(value * ratio, decimals, withSign).toLatin1();
+    // Digits backwards, padded so that at least one stands before the point.
+    char digits[24];
+    int count = 0;
+    std::uint64_t rest = m_units;
+    do {
+        digits[count++] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    while (count <= int(m_decimals))
+        digits[count++] = '0';
+
+    char *p = out;
+    if (m_negative)
+        *p++ = '-';
+    else if (withSign)
+        *p++ = '+';
+    for (int i = count - 1; i >= int(m_decimals); --i)
+        *p++ = digits[i];
+    if (m_decimals > 0) {
+        *p++ = '.';
+        for (int i = int(m_decimals) - 1; i >= 0; --i)
+            *p++ = digits[i];
     }
+    return p;
+}
+
+QByteArray PrintedNumber::text(bool withSign) const
+{
+    if (m_fast) {
+        char buffer[kMaxFastText];
+        return QByteArray(buffer, int(printFast(buffer, withSign) - buffer));
+    }
+    QByteArray text = QString::number(m_scaled, 'f', int(m_decimals)).toLatin1();
+    if (withSign && !text.startsWith('-') && !text.startsWith('+'))
+        text.prepend('+');
+    return text;
+}
+
+double PrintedNumber::millimetres() const
+{
+    if (m_fast) {
+        // Both are exact doubles, so the quotient is the double nearest the
+        // printed decimal: what reading the text gives.
+        const double printed = double(m_units) / kPowersOf10[m_decimals];
+        return (m_negative ? -printed : printed) / m_ratio;
+    }
+    static const double_conversion::StringToDoubleConverter reader(
+        double_conversion::StringToDoubleConverter::NO_FLAGS, 0.0, 0.0, "inf", "nan");
+    const QByteArray printed = text(false);
+    int used = 0;
+    return reader.StringToDouble(printed.constData(), printed.size(), &used) / m_ratio;
+}
+
+QString formatNumber(double value, double ratio, unsigned decimals, bool withSign)
+{
+    return QString::fromLatin1(PrintedNumber(value, ratio, decimals).text(withSign));
 }
 
 double roundAsPrinted(double value, double ratio, unsigned decimals)
 {
-    static const double_conversion::StringToDoubleConverter reader(
-        double_conversion::StringToDoubleConverter::NO_FLAGS, 0.0, 0.0, "inf", "nan");
-    const CoordinateText text(value, ratio, decimals, false);
-    int used = 0;
-    const char *chars = text.c_str();
-    return reader.StringToDouble(chars, int(std::strlen(chars)), &used) / ratio;
+    return PrintedNumber(value, ratio, decimals).millimetres();
 }

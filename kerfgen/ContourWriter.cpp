@@ -18,8 +18,7 @@ void printCutStart(ProgramWriter &writer, const ContourMember &member, bool kerf
 
 void printMove(ProgramWriter &writer, const ContourMember &member, const char *format, const MoveTexts &t)
 {
-    emitNumbered(writer, member.numbering, format, t.x.c_str(), t.y.c_str(), t.i.c_str(),
-                 t.j.c_str());
+    emitMove(writer, member.numbering, format, t);
 }
 
 void plainCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
@@ -60,6 +59,10 @@ void ProgramWriter::writeMove(Shx_Entity *entity, Shx_Point &position, bool rapi
 
     const Shx_Point start = entity->startPoint();
     const Shx_Point end = entity->endPoint();
+    // Carry the position exactly as the printed text takes the machine: a
+    // writer that prints steps moves it by the printed step, even where the
+    // dialect counts as absolute (its end point rounded on its own can differ
+    // from the step by one unit, and that would add up over a program).
     const ContourMember *member = contourMember(plugin->m_machineType, plugin->ignoreCompensation);
     if (member) {
         const MoveTexts t = moveTexts(*this, *entity, start, end, member->numbers);
@@ -67,18 +70,16 @@ void ProgramWriter::writeMove(Shx_Entity *entity, Shx_Point &position, bool rapi
             (member->rapid ? member->rapid : plainRapid)(*this, *member, t);
         else
             (member->cut ? member->cut : plainCut)(*this, *member, *entity, t, kerfRight);
+        position = t.printedEnd(member->numbers.xy == Measure::FromOrigin ? plugin->origin : start);
+    } else {
+        // A dialect that prints no moves still follows them as if printed.
+        const Dialect *row = dialect(plugin->m_machineType);
+        const bool absolute = row && row->coordinates == Coordinates::Absolute;
+        const Shx_Point from = absolute ? plugin->origin : start;
+        const Shx_Point d = end - from;
+        position = from + Shx_Point(PrintedNumber(d.x, plugin->codeRatio, plugin->decimals).millimetres(),
+                                    PrintedNumber(d.y, plugin->codeRatio, plugin->decimals).millimetres(), 0.0);
     }
-
-    // Carry the position exactly as the printed text takes the machine: a
-    // writer that prints steps moves it by the printed step, even where the
-    // dialect counts as absolute (its end point rounded on its own can differ
-    // from the step by one unit, and that would add up over a program).
-    const Dialect *row = dialect(plugin->m_machineType);
-    const bool absolute = member ? member->numbers.xy == Measure::FromOrigin
-                                 : row && row->coordinates == Coordinates::Absolute;
-    const Shx_Point from = absolute ? plugin->origin : start;
-    const Shx_Point d = end - from;
-    position = from + Shx_Point(asPrinted(*this, d.x), asPrinted(*this, d.y), 0.0);
 
     if (rapid) {
         plugin->m_rapidLength += length;

@@ -40,12 +40,13 @@ void cut47(ProgramWriter &writer, const ContourMember &member, const Shx_Entity 
            bool kerfRight)
 {
     const bool afterRapid = writer.lastMoveKind == 1;
-    if (cutStartDue(writer))
-        printCutStart(writer, member, kerfRight);
+    // The first-cut codes follow the rapid itself, ahead of the cut start.
     if (afterRapid && writer.firstCutPending) {
         emitNumbered(writer, member.numbering, kFirstCut47);
         writer.firstCutPending = false;
     }
+    if (cutStartDue(writer))
+        printCutStart(writer, member, kerfRight);
     const MoveFormats &formats = afterRapid ? kAfterRapid47 : member.formats;
     printMove(writer, member, formats.cutFormat(entity), t);
 }
@@ -110,7 +111,9 @@ void rapid68(ProgramWriter &writer, const ContourMember &member, const MoveTexts
         emitAll(writer, member.numbering, member.end);
     // The N word and R70 both carry the contour counter, not a line number.
     const int counter = ++writer.plugin->contourCounter;
-    writer.emit(member.formats.rapid, counter, counter, t.x.c_str(), t.y.c_str());
+    const std::string x = coordinateText(t.x, member.numbers, false);
+    const std::string y = coordinateText(t.y, member.numbers, false);
+    writer.emit(member.formats.rapid, counter, counter, x.c_str(), y.c_str());
 }
 
 void cut69(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
@@ -127,13 +130,13 @@ void cut69(ProgramWriter &writer, const ContourMember &member, const Shx_Entity 
 void cut70(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
            bool kerfRight)
 {
-    const bool afterRapid = writer.lastMoveKind == 1;
-    // The laser is switched on before every cut move.
-    printCutStart(writer, member, kerfRight);
-    if (afterRapid && writer.firstCutPending) {
+    // The first-cut code follows the rapid itself; the laser is then
+    // switched on before every cut move.
+    if (writer.lastMoveKind == 1 && writer.firstCutPending) {
         emitNumbered(writer, member.numbering, kFirstCut70);
         writer.firstCutPending = false;
     }
+    printCutStart(writer, member, kerfRight);
     printMove(writer, member, member.formats.cutFormat(entity), t);
 }
 

@@ -8,12 +8,15 @@
 
 namespace {
 
-std::string completed(const CoordinateText &number, const char *suffix)
+const char *completion(Completion completion, bool centre)
 {
-    std::string text = number.c_str();
-    if (suffix && text.find('.') == std::string::npos)
-        text += suffix;
-    return text;
+    switch (completion) {
+    case Completion::None: return nullptr;
+    case Completion::Point: return ".";
+    case Completion::TwoZeros: return ".00";
+    case Completion::PointZeroOnIJ: return centre ? ".0" : nullptr;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -21,36 +24,37 @@ std::string completed(const CoordinateText &number, const char *suffix)
 MoveTexts moveTexts(const ProgramWriter &writer, const Shx_Entity &entity, const Shx_Point &start,
                     const Shx_Point &end, const NumberStyle &style)
 {
-    const Shx_Point centre = entity.centerPoint();
     const Shx_Point &origin = writer.plugin->origin;
+    const double ratio = writer.plugin->codeRatio;
+    const unsigned decimals = writer.plugin->decimals;
 
     const Shx_Point xy = end - (style.xy == Measure::FromOrigin ? origin : start);
-    Shx_Point ij;
-    switch (style.ij) {
-    case CentreOffset::CentreFromStart: ij = centre - start; break;
-    case CentreOffset::CentreFromOrigin: ij = centre - origin; break;
-    case CentreOffset::StartFromCentre: ij = start - centre; break;
-    }
-
-    const char *xySuffix = nullptr;
-    const char *ijSuffix = nullptr;
-    switch (style.completion) {
-    case Completion::None: break;
-    case Completion::Point: xySuffix = ijSuffix = "."; break;
-    case Completion::TwoZeros: xySuffix = ijSuffix = ".00"; break;
-    case Completion::PointZeroOnIJ: ijSuffix = ".0"; break;
-    }
-
-    const KerfGen &settings = *writer.plugin;
-    auto text = [&](double v, const char *suffix) {
-        return completed(CoordinateText(v, settings.codeRatio, settings.decimals, style.withSign), suffix);
-    };
-    MoveTexts t{text(xy.x, xySuffix), text(xy.y, xySuffix), {}, {}};
-    if (entity.isArc()) {
-        t.i = text(ij.x, ijSuffix);
-        t.j = text(ij.y, ijSuffix);
+    MoveTexts t;
+    t.style = &style;
+    t.x = PrintedNumber(xy.x, ratio, decimals);
+    t.y = PrintedNumber(xy.y, ratio, decimals);
+    t.arc = entity.isArc();
+    if (t.arc) {
+        const Shx_Point centre = entity.centerPoint();
+        Shx_Point ij;
+        switch (style.ij) {
+        case CentreOffset::CentreFromStart: ij = centre - start; break;
+        case CentreOffset::CentreFromOrigin: ij = centre - origin; break;
+        case CentreOffset::StartFromCentre: ij = start - centre; break;
+        }
+        t.i = PrintedNumber(ij.x, ratio, decimals);
+        t.j = PrintedNumber(ij.y, ratio, decimals);
     }
     return t;
+}
+
+std::string coordinateText(const PrintedNumber &number, const NumberStyle &style, bool centre)
+{
+    std::string text = number.text(style.withSign).toStdString();
+    const char *suffix = completion(style.completion, centre);
+    if (suffix && text.find('.') == std::string::npos)
+        text += suffix;
+    return text;
 }
 
 int lineNumber(const ProgramWriter &writer, Numbering numbering)
@@ -74,9 +78,4 @@ int numberWords(const char *format)
     for (const char *p = std::strstr(format, "N%"); p; p = std::strstr(p + 2, "N%"))
         ++words;
     return words;
-}
-
-double asPrinted(const ProgramWriter &writer, double value)
-{
-    return roundAsPrinted(value, writer.plugin->codeRatio, writer.plugin->decimals);
 }

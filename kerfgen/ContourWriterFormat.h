@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NumberFormat.h"
 #include "ProgramWriter.h"
 
 #include <string>
@@ -40,16 +41,27 @@ struct NumberStyle {
     Completion completion;
 };
 
-// The printed coordinates of one move, as 8-bit text for the formats
-// (short enough to stay off the heap).
+// The printed numbers of one move: X and Y, and I and J for an arc, each
+// rounded once; the text and the tool position both come from them.
 struct MoveTexts {
-    std::string x, y, i, j;
+    PrintedNumber x, y, i, j;
+    bool arc = false;
+    const NumberStyle *style = nullptr;
+
+    // X and Y in millimetres as printed, from where they are measured.
+    Shx_Point printedEnd(const Shx_Point &from) const
+    {
+        return from + Shx_Point(x.millimetres(), y.millimetres(), 0.0);
+    }
 };
 
-// The texts of a move from `start` to `end` (the entity's own points, taken
+// The numbers of a move from `start` to `end` (the entity's own points, taken
 // once by the caller: an arc computes them with trigonometry).
 MoveTexts moveTexts(const ProgramWriter &writer, const Shx_Entity &entity, const Shx_Point &start,
                     const Shx_Point &end, const NumberStyle &style);
+
+// The text of one of them, with the style's sign and completion.
+std::string coordinateText(const PrintedNumber &number, const NumberStyle &style, bool centre);
 
 int lineNumber(const ProgramWriter &writer, Numbering numbering);
 
@@ -76,6 +88,17 @@ void emitNumbered(ProgramWriter &writer, Numbering numbering, const char *format
         writer.emit(format, n, n + 1, args...);
 }
 
+// Prints a move format: its line numbers, then X and Y (and I and J).
+inline void emitMove(ProgramWriter &writer, Numbering numbering, const char *format, const MoveTexts &t)
+{
+    const NumberStyle &style = *t.style;
+    const std::string x = coordinateText(t.x, style, false);
+    const std::string y = coordinateText(t.y, style, false);
+    const std::string i = t.arc ? coordinateText(t.i, style, true) : std::string();
+    const std::string j = t.arc ? coordinateText(t.j, style, true) : std::string();
+    emitNumbered(writer, numbering, format, x.c_str(), y.c_str(), i.c_str(), j.c_str());
+}
+
 // Prints each non-null text of a short list, in order.
 template <typename Texts>
 void emitAll(ProgramWriter &writer, Numbering numbering, const Texts &texts)
@@ -84,6 +107,3 @@ void emitAll(ProgramWriter &writer, Numbering numbering, const Texts &texts)
         emitNumbered(writer, numbering, text);
 }
 
-// Carries a displacement the way the program text says it: scaled,
-// printed, read back and unscaled.
-double asPrinted(const ProgramWriter &writer, double value);

@@ -78,10 +78,13 @@ void ProgramWriter::writeMarkingMove(Shx_Entity *entity, bool traverse)
 
     // Strokes are not joined to the tool: a stroke that starts away from it
     // (a cross, two separate lines) gets its own traverse, or it would be
-    // drawn from where the last one ended and shift every later move.
+    // drawn from where the last one ended and shift every later move. A
+    // stroke that starts where the last move ended in the drawing is
+    // connected, however far the printed rounding has left the tool.
     const Shx_Point start = entity->startPoint();
     const double unit = std::pow(10.0, -double(plugin->decimals)) / plugin->codeRatio;
-    if (!traverse && start.distanceTo(current) > unit) {
+    const bool connected = markingEndKnown && start.distanceTo(markingEnd) <= 1e-9;
+    if (!traverse && !connected && start.distanceTo(current) > unit) {
         Shx_Line gap(current, start);
         writeMarkingMove(&gap, true);
     }
@@ -104,8 +107,7 @@ void ProgramWriter::writeMarkingMove(Shx_Entity *entity, bool traverse)
                          : !entity->isArc() ? style->line
                          : entity->isClockwise() ? style->clockwise
                                                  : style->counterClockwise;
-    emitNumbered(*this, style->numbering, format, t.x.c_str(), t.y.c_str(), t.i.c_str(),
-                 t.j.c_str());
+    emitMove(*this, style->numbering, format, t);
     if (switchedOn)
         emitNumbered(*this, style->numbering, style->afterOn);
 
@@ -113,13 +115,14 @@ void ProgramWriter::writeMarkingMove(Shx_Entity *entity, bool traverse)
     // styles land on the rounded point, incremental ones add the rounded
     // displacement to where the tool stood.
     const bool absolute = style->numbers.xy == Measure::FromOrigin;
-    const Shx_Point d = end - (absolute ? plugin->origin : start);
-    const Shx_Point rounded(asPrinted(*this, d.x), asPrinted(*this, d.y), 0.0);
+    const Shx_Point rounded(t.x.millimetres(), t.y.millimetres(), 0.0);
     if (absolute)
         current = plugin->origin + rounded;
     else
         current = Shx_Point(current.x + rounded.x, current.y + rounded.y, start.z);
 
+    markingEnd = end;
+    markingEndKnown = true;
     (traverse ? plugin->m_rapidLength : plugin->m_markLength) += entity->length();
     lastMoveKind = traverse ? 1 : 3;
 }

@@ -83,4 +83,6 @@ public:
     bool endMarking(const Shx_Point &point);
     void writeMarkingMove(Shx_Entity *entity, bool traverse);
     bool markingRefusalShown = false; // a dialect that cannot mark says so once
+    Shx_Point markingEnd;             // where the last marking move ended in the drawing
+    bool markingEndKnown = false;
 };

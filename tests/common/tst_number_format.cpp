@@ -45,6 +45,11 @@ void TestNumberFormat::knownTexts_data()
     QTest::newRow("small positive") << 0.004 << 2u << "0.00";
     QTest::newRow("carry into a new digit") << 9.9996 << 3u << "10.000";
     QTest::newRow("large") << 123456789.0 << 3u << "123456789.000";
+    QTest::newRow("largest whole count of units") << 9007199254740991.0 << 0u << "9007199254740991";
+    QTest::newRow("first count past it") << 9007199254740992.0 << 0u << "9007199254740992";
+    QTest::newRow("seventeen decimals") << 0.1 << 17u << "0.10000000000000001";
+    QTest::newRow("eighteen decimals") << 0.1 << 18u << "0.100000000000000006";
+    QTest::newRow("smallest negative") << -5e-324 << 3u << "-0.000";
     QTest::newRow("beyond the fast range") << 1e20 << 1u << "100000000000000000000.0";
     QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 2u << "nan";
 }
@@ -56,7 +61,7 @@ void TestNumberFormat::knownTexts()
     QFETCH(QString, text);
     QCOMPARE(reference(value, decimals, false), text); // what Qt itself says
     QCOMPARE(formatNumber(value, 1.0, decimals, false), text);
-    QCOMPARE(QString::fromLatin1(CoordinateText(value, 1.0, decimals, false).c_str()), text);
+    QCOMPARE(QString::fromLatin1(PrintedNumber(value, 1.0, decimals).text(false)), text);
 }
 
 void TestNumberFormat::matchesQtOverRandomValues_data()
@@ -82,16 +87,17 @@ void TestNumberFormat::matchesQtOverRandomValues()
         case 2: v = (random.generateDouble() - 0.5) * 0.02; break;
         default: v = (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-8, 18)); break;
         }
-        const unsigned decimals = random.bounded(7u);
+        const unsigned decimals = random.bounded(kind == 3 ? 20u : 7u);
         const double ratio = kind == 1 ? 1.0 : ratios[random.bounded(6)];
         const bool withSign = random.bounded(2) == 1;
         const QString expected = reference(v * ratio, decimals, withSign);
         const QString got = formatNumber(v, ratio, decimals, withSign);
-        if (got != expected || QString::fromLatin1(CoordinateText(v, ratio, decimals, withSign).c_str()) != expected)
+        const PrintedNumber printed(v, ratio, decimals);
+        if (got != expected || QString::fromLatin1(printed.text(withSign)) != expected)
             QFAIL(qPrintable(QStringLiteral("%1 x %2, %3 decimals: %4, expected %5")
                                  .arg(v, 0, 'g', 17).arg(ratio).arg(decimals).arg(got, expected)));
         const double back = QString::number(v * ratio, 'f', int(decimals)).toDouble() / ratio;
-        const double carried = roundAsPrinted(v, ratio, decimals);
+        const double carried = printed.millimetres();
         if (std::memcmp(&back, &carried, sizeof back) != 0)
             QFAIL(qPrintable(QStringLiteral("carried position of %1 differs").arg(v, 0, 'g', 17)));
     }

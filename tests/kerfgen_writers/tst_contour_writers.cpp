@@ -77,9 +77,9 @@ void ContourWritersTest::moveTexts_data()
         << QByteArray("N2 G00 X10 Y0\nN3 G04 L30\nN4 M12\nN5 G01 X20 Y0\nN6 M13\nN7 G00 X30 Y0\n");
     QTest::newRow("46 stop after rapid") << 46 << 0 << 1.0 << "right" << cutRapidCut
         << QByteArray("G00X10Y0\nM00\nM07\nG42\nG01X10Y0\nG40\nM08\nG00X10Y0\nM00\nM07\nG42\nG01X10Y0\n");
-    QTest::newRow("47 torch codes on the first cut") << 47 << 0 << 1.0 << ""
+    QTest::newRow("47 first-cut codes right after the rapid") << 47 << 0 << 1.0 << ""
         << "R 0 0 10 0; L 10 0 20 0; L 20 0 30 0; R 30 0 40 0; L 40 0 50 0"
-        << QByteArray("N2G00X10Y0\nN3M15\nN4M00\nN5G41\nN6M10M07\nN7G01X10Y0M14M16\nN8G01X10Y0\n"
+        << QByteArray("N2G00X10Y0\nN3M10M07\nN4M15\nN5M00\nN6G41\nN7G01X10Y0M14M16\nN8G01X10Y0\n"
                       "N9M13M14\nN10G40\nN11G00X10Y0\nN12M15\nN13M00\nN14G41\nN15G01X10Y0M14M16\n");
     QTest::newRow("49 dwell in tens") << 49 << 0 << 1.0 << "warmup=5.9" << rapidCut
         << QByteArray("N20 G00 X10 Y0\nN30 G41\nN40 G04 K5\nN50 M31\nN60 G01 X10 Y0\n");
@@ -119,9 +119,9 @@ void ContourWritersTest::moveTexts_data()
     QTest::newRow("69 counter in cut start") << 69 << 0 << 1.0 << "" << cutRapidCut
         << QByteArray("G00 X10.00 Y0.00\nG41 D21\nN1\nM07\nG01 X20.00 Y0.00\nM08\nG40 D21\n"
                       "G00 X30.00 Y0.00\nG41 D21\nN2\nM07\nG01 X40.00 Y0.00\n");
-    QTest::newRow("70 laser on before every cut") << 70 << 0 << 1.0 << ""
+    QTest::newRow("70 first-cut code right after the rapid, laser on before every cut") << 70 << 0 << 1.0 << ""
         << "R 0 0 10 0; L 10 0 20 -0; A 20 -0 30 0 25 0 cw"
-        << QByteArray("N1 G00 X10 Y0\nN3 Q=P10 (LASER ON)\nN5 G41 D1\nN7 Q990051\nN9 G01 X20 Y0\n"
+        << QByteArray("N1 G00 X10 Y0\nN3 Q990051\nN5 Q=P10 (LASER ON)\nN7 G41 D1\nN9 G01 X20 Y0\n"
                       "N11 Q=P10 (LASER ON)\nN13 G41 D1\nN15 G02 X30 Y0 I5.0 J0.0\n");
     QTest::newRow("71 point completion") << 71 << 0 << 1.0 << "" << rapidCut
                                          << QByteArray("G00X10.Y0.\nG01X10.Y0.\n");

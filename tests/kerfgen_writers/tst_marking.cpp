@@ -53,6 +53,10 @@ void MarkingTest::markingTexts_data()
         << QByteArray("M11\nG02 X10.000 Y10.000 I10.000 J0.000\nM10\nG00 X-10.000 Y-10.000\nM10\nM12\n");
     QTest::newRow("EIA spaced, rounded stroke") << 1 << 0 << 1.0 << "L 0 0 0.4 0"
                                                 << QByteArray("M11\nG01 X0 Y0\nM10\nM12\n");
+    // The strokes meet in the drawing; the rounding residue at the joint
+    // (more than a printed unit) must not put a traverse between them.
+    QTest::newRow("EIA spaced, connected strokes") << 1 << 0 << 1.0 << "L 0.5 0.5 10 0.5; L 10 0.5 10 5"
+        << QByteArray("M11\nG00 X1 Y1\nM09\nG01 X10 Y0\nG01 X0 Y5\nM10\nG00 X-11 Y-6\nM10\nM12\n");
     QTest::newRow("numbered FAGOR") << 47 << 0 << 1.0 << "L 10 0 20 0"
         << QByteArray("N2F4000\nN3M33\nN4G00X10Y0\nN5M31\nN6G01X10Y0\nN7M32\nN8G00X-20Y0\n"
                       "N9M32\nN10M34\nN11M00\nN12F1000\n");
