@@ -12,9 +12,10 @@ struct Run {
     QString err;
 };
 
-Run host(const QStringList &args)
+Run host(const QStringList &args, const QString &folder = QString())
 {
     QProcess p;
+    p.setWorkingDirectory(folder);
     p.start(QStringLiteral(HOST_PROGRAM), args);
     if (!p.waitForFinished(30000))
         return {-1, {}, QStringLiteral("timed out")};
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void listsAllDialects();
     void badJobs_data();
     void badJobs();
+    void allDialectsAsOneByOne();
 };
 
 void TestHostJobs::exampleJobLoads()
@@ -93,6 +95,39 @@ void TestHostJobs::badJobs()
     QVERIFY2(r.err.contains(path + QStringLiteral(": ")), qPrintable(r.err));
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+}
+
+// write --all reads the job once and writes a copy of it per dialect; every
+// program must be the one a single write of that dialect gives, sheet tour
+// included (the tour moves the sheet's entities too).
+void TestHostJobs::allDialectsAsOneByOne()
+{
+    QTemporaryDir dir;
+    QFile example(QStringLiteral(EXAMPLE_JOB));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    QByteArray job = example.readAll();
+    job.replace("\"CheckPlate\": false", "\"CheckPlate\": true");
+    QVERIFY(job.contains("\"CheckPlate\": true"));
+    const QString jobPath = dir.filePath(QStringLiteral("job.json"));
+    QFile jobFile(jobPath);
+    QVERIFY(jobFile.open(QIODevice::WriteOnly));
+    jobFile.write(job);
+    jobFile.close();
+    QVERIFY(QFile::copy(QFileInfo(QStringLiteral(EXAMPLE_JOB)).dir().filePath(QStringLiteral("GCodeType.xml")),
+                        dir.filePath(QStringLiteral("GCodeType.xml"))));
+
+    const Run all = host({QStringLiteral("write"), jobPath, QStringLiteral("--all"), QStringLiteral("all")}, dir.path());
+    QVERIFY2(all.status == 0, qPrintable(all.err));
+    QVERIFY(all.out.contains(QStringLiteral("76 programs written")));
+    for (int dialect : {1, 2, 13, 34, 62, 72, 75, 76}) {
+        const QString name = QStringLiteral("%1.nc").arg(dialect, 2, 10, QLatin1Char('0'));
+        const Run one = host({QStringLiteral("write"), jobPath, name, QStringLiteral("--dialect"), QString::number(dialect)},
+                             dir.path());
+        QVERIFY2(one.status == 0, qPrintable(one.err));
+        QFile a(dir.filePath(QStringLiteral("all/") + name)), b(dir.filePath(name));
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QVERIFY2(a.readAll() == b.readAll(), qPrintable(name));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHostJobs)
