@@ -41,9 +41,11 @@ const QColor kQuiet(96, 104, 118);
 constexpr int kTextMarkKind = 5;
 constexpr int kDrillKind = 6;
 
+// Bevelled joins: a round join costs the stroker an arc at every vertex,
+// and at these widths the two look alike.
 QPen movePen(const QColor &colour, double width, Qt::PenStyle style = Qt::SolidLine)
 {
-    QPen pen(colour, width, style, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(colour, width, style, Qt::RoundCap, Qt::BevelJoin);
     if (style == Qt::DashLine)
         pen.setDashPattern({6.0, 4.0});
     else if (style == Qt::DashDotLine)
