@@ -74,6 +74,16 @@ void TestHostJobs::badJobs_data()
     QTest::newRow("point with one coordinate")
         << QByteArray(R"({"dialect": 1, "sheet": [{"type":"line","from":[0],"to":[1,0]}], "parts": []})")
         << QStringLiteral("field \"sheet[0].from\": expected [x, y]");
+    // The first fault in the order the job is checked, not in file order.
+    QTest::newRow("faults in both parts and dialect, dialect last")
+        << QByteArray(R"({"parts": [{"path": [{"type":"spline"}]}], "dialect": 99})")
+        << QStringLiteral("field \"dialect\": must be a whole number from 1 to 76");
+    QTest::newRow("bad flag before a bad section")
+        << QByteArray(R"({"dialect": 1, "parts": [{"kerfRight": 1, "path": [{"type":"line","from":[0,0]}]}]})")
+        << QStringLiteral("field \"parts[0].path[0].to\": expected an array");
+    QTest::newRow("trailing comma") << QByteArray(R"({"dialect": 1, "parts": [],})") << QStringLiteral("not valid JSON");
+    QTest::newRow("text after the job") << QByteArray(R"({"dialect": 1, "parts": []} 1)")
+                                        << QStringLiteral("not valid JSON");
     QTest::newRow("flag as number")
         << QByteArray(R"({"dialect": 1, "marks": [{"kerfRight": 1}], "parts": []})")
         << QStringLiteral("field \"marks[0].kerfRight\": expected true or false");
