@@ -1,6 +1,7 @@
 // The host reads job files that people write by hand: every mistake gets one
 // clear line naming the file and the field, and a non-zero exit status.
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,6 +21,13 @@ Run host(const QStringList &args, const QString &folder = QString())
     if (!p.waitForFinished(30000))
         return {-1, {}, QStringLiteral("timed out")};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// Dialect 76 prints the time of writing to the second.
+QString withoutClock(const QByteArray &program)
+{
+    static const QRegularExpression clock(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
+    return QString::fromLatin1(program).replace(clock, QStringLiteral("hh:mm:ss"));
 }
 
 } // namespace
@@ -136,7 +144,7 @@ void TestHostJobs::allDialectsAsOneByOne()
         QVERIFY2(one.status == 0, qPrintable(one.err));
         QFile a(dir.filePath(QStringLiteral("all/") + name)), b(dir.filePath(name));
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-        QVERIFY2(a.readAll() == b.readAll(), qPrintable(name));
+        QVERIFY2(withoutClock(a.readAll()) == withoutClock(b.readAll()), qPrintable(name));
     }
 }
 
