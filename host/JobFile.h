@@ -27,6 +27,11 @@ struct Job {
     QList<ContourRecord *> partList() const;
 };
 
+// A job of its own with the same settings and a copy of every entity: the
+// plug-in moves the entities it writes onto the tool path, so each program
+// written from one loaded job needs a fresh copy.
+Job copyJob(const Job &job);
+
 // Reads a job file (JSON, see the README); dialects run from 1 to
 // dialectCount. On failure returns false and sets `error` to one line naming
 // the file and the offending field.

@@ -1,6 +1,5 @@
 #include "ProgramPicture.h"
 
-#include "Shx_Arc.h"
 #include "Shx_Entity.h"
 
 #include <QFont>
@@ -20,7 +19,10 @@ constexpr double kMaxDrawingHeight = 1200.0;
 constexpr double kMargin = 48.0;
 constexpr double kHeader = 96.0;
 constexpr double kFooter = 72.0;
-constexpr double kPi = 3.14159265358979323846;
+// From this many moves on, moves shorter than a pixel are merged.
+constexpr int kMergeFrom = 20000;
+// Moves per stroked path in the PNG picture.
+constexpr int kMovesPerPath = 64;
 
 const QColor kBackground(255, 255, 255);
 const QColor kSheetFill(241, 244, 248);
@@ -36,14 +38,14 @@ const QColor kText(30, 36, 48);
 const QColor kQuiet(96, 104, 118);
 
 // The move kinds a program reader puts on its entities.
-constexpr int kRapidKind = 1;
-constexpr int kMarkingKind = 2;
 constexpr int kTextMarkKind = 5;
 constexpr int kDrillKind = 6;
 
+// Bevelled joins: a round join costs the stroker an arc at every vertex,
+// and at these widths the two look alike.
 QPen movePen(const QColor &colour, double width, Qt::PenStyle style = Qt::SolidLine)
 {
-    QPen pen(colour, width, style, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(colour, width, style, Qt::RoundCap, Qt::BevelJoin);
     if (style == Qt::DashLine)
         pen.setDashPattern({6.0, 4.0});
     else if (style == Qt::DashDotLine)
@@ -131,6 +133,18 @@ QPointF ProgramPicture::toPicture(double x, double y) const
                    m_drawing.bottom() - (y - m_world.top()) * m_scale);
 }
 
+StrokeOptions ProgramPicture::strokeOptions(bool shortPaths) const
+{
+    StrokeOptions options;
+    // A long program has far more moves than the picture has pixels:
+    // moves shorter than a pixel are merged (and the picture says so).
+    if (m_program.count() >= kMergeFrom)
+        options.mergeBelow = 1.0;
+    if (shortPaths)
+        options.movesPerPath = kMovesPerPath;
+    return options;
+}
+
 bool ProgramPicture::writePng(const QString &path) const
 {
     QImage image(m_size, QImage::Format_ARGB32_Premultiplied);
@@ -139,7 +153,7 @@ bool ProgramPicture::writePng(const QString &path) const
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        paint(painter);
+        paint(painter, strokeOptions(true));
     }
     return image.save(path, "PNG");
 }
@@ -156,15 +170,17 @@ bool ProgramPicture::writeSvg(const QString &path) const
     if (!painter.begin(&generator))
         return false;
     painter.fillRect(QRectF(QPointF(0, 0), m_size), kBackground);
-    paint(painter);
+    // One path per run of moves: the file stays small and each run can be
+    // picked out on its own.
+    paint(painter, strokeOptions(false));
     return painter.end();
 }
 
-void ProgramPicture::paint(QPainter &painter) const
+void ProgramPicture::paint(QPainter &painter, const StrokeOptions &options) const
 {
     paintSheet(painter);
-    paintMoves(painter);
-    paintHeader(painter);
+    const int merged = paintMoves(painter, options);
+    paintHeader(painter, merged);
     paintScale(painter);
 }
 
@@ -186,59 +202,29 @@ void ProgramPicture::paintSheet(QPainter &painter) const
     painter.setBrush(Qt::NoBrush);
 }
 
-void ProgramPicture::paintMoves(QPainter &painter) const
+int ProgramPicture::paintMoves(QPainter &painter, const StrokeOptions &options) const
 {
-    QPainterPath rapids, cuts, markings, textMarks;
+    const PictureFrame frame{m_world, m_drawing, m_scale};
+    painter.setBrush(Qt::NoBrush);
+    // Rapids underneath, cuts on top, as an operator reads a program.
+    painter.setPen(movePen(kRapid, 1.0, Qt::DashLine));
+    int merged = strokeRuns(painter, m_program, MoveStyle::Rapid, frame, options);
+    painter.setPen(movePen(kMarking, 1.6));
+    merged += strokeRuns(painter, m_program, MoveStyle::Marking, frame, options);
+    painter.setPen(movePen(kTextMark, 1.8, Qt::DashDotLine));
+    merged += strokeRuns(painter, m_program, MoveStyle::TextMark, frame, options);
+    painter.setPen(movePen(kCut, 1.8));
+    merged += strokeRuns(painter, m_program, MoveStyle::Cut, frame, options);
+
     QVector<QPointF> pierces;
-    QVector<QPair<QPointF, double>> holes;
     const Shx_Entity *previous = nullptr;
     for (const Shx_Entity *entity : m_program.children) {
-        const int kind = entity->moveKind();
-        QPainterPath &path = kind == kRapidKind     ? rapids
-                             : kind == kMarkingKind  ? markings
-                             : kind == kTextMarkKind ? textMarks
-                                                     : cuts;
-        if (kind == kDrillKind && entity->isCircle()) {
-            const Shx_Point c = entity->centerPoint();
-            holes.append({toPicture(c.x, c.y), entity->radius() * m_scale});
-        } else if (entity->isCircle()) {
-            const Shx_Point c = entity->centerPoint();
-            const double r = entity->radius() * m_scale;
-            path.addEllipse(toPicture(c.x, c.y), r, r);
-        } else {
-            const Shx_Point start = entity->startPoint();
-            path.moveTo(toPicture(start.x, start.y));
-            if (entity->isArc()) {
-                const auto *arc = static_cast<const Shx_Arc *>(entity);
-                const Shx_Point c = arc->centerPoint();
-                const double r = arc->radius() * m_scale;
-                const double sweep = arc->sweepAngle() * 180.0 / kPi;
-                const QPointF centre = toPicture(c.x, c.y);
-                path.arcTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), arc->startAngle() * 180.0 / kPi,
-                           arc->isClockwise() ? -sweep : sweep);
-            } else {
-                const Shx_Point end = entity->endPoint();
-                path.lineTo(toPicture(end.x, end.y));
-            }
-        }
-        if (isCut(entity) && !isCut(previous)) {
-            const Shx_Point start = entity->isCircle() ? entity->centerPoint() : entity->startPoint();
-            pierces << toPicture(start.x, start.y);
-        }
+        if (moveStyle(entity) == MoveStyle::Hole)
+            paintHole(painter, frame.map(entity->centerPoint()), entity->radius() * m_scale);
+        if (isCut(entity) && !isCut(previous))
+            pierces << frame.map(entity->isCircle() ? entity->centerPoint() : entity->startPoint());
         previous = entity;
     }
-
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(movePen(kRapid, 1.0, Qt::DashLine));
-    painter.drawPath(rapids);
-    painter.setPen(movePen(kMarking, 1.6));
-    painter.drawPath(markings);
-    painter.setPen(movePen(kTextMark, 1.8, Qt::DashDotLine));
-    painter.drawPath(textMarks);
-    painter.setPen(movePen(kCut, 1.8));
-    painter.drawPath(cuts);
-    for (const auto &hole : holes)
-        paintHole(painter, hole.first, hole.second);
     painter.setPen(movePen(kPierce, 1.6));
     painter.setBrush(Qt::white);
     for (const QPointF &point : pierces)
@@ -251,6 +237,7 @@ void ProgramPicture::paintMoves(QPainter &painter) const
         const Shx_Point start = first->isCircle() ? first->centerPoint() : first->startPoint();
         paintStart(painter, toPicture(start.x, start.y));
     }
+    return merged;
 }
 
 void ProgramPicture::paintStart(QPainter &painter, const QPointF &at) const
@@ -261,7 +248,7 @@ void ProgramPicture::paintStart(QPainter &painter, const QPointF &at) const
     painter.drawEllipse(at, 5.0, 5.0);
 }
 
-void ProgramPicture::paintHeader(QPainter &painter) const
+void ProgramPicture::paintHeader(QPainter &painter, int merged) const
 {
     QFont titleFont(QStringLiteral("Sans Serif"));
     titleFont.setPixelSize(22);
@@ -292,6 +279,8 @@ void ProgramPicture::paintHeader(QPainter &painter) const
         figures += QStringLiteral("   text marks %1").arg(millimetres(textMarkLength));
     if (holes > 0)
         figures += QStringLiteral("   %1 drilled holes").arg(holes);
+    if (merged > 0)
+        figures += QStringLiteral("   (%1 moves shorter than a pixel drawn merged)").arg(merged);
     painter.drawText(QPointF(kMargin, 68), figures);
 
     // Legend, right-aligned: a sample of each kind of move and its name;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MoveStrokes.h"
 #include "ProgramSummary.h"
 #include "Shx_Container.h"
 
@@ -25,11 +26,13 @@ public:
     bool writeSvg(const QString &path) const;
 
 private:
-    void paint(QPainter &painter) const;
+    StrokeOptions strokeOptions(bool shortPaths) const;
+    void paint(QPainter &painter, const StrokeOptions &options) const;
     void paintSheet(QPainter &painter) const;
-    void paintMoves(QPainter &painter) const;
+    // Answers how many moves were merged.
+    int paintMoves(QPainter &painter, const StrokeOptions &options) const;
     void paintStart(QPainter &painter, const QPointF &at) const;
-    void paintHeader(QPainter &painter) const;
+    void paintHeader(QPainter &painter, int merged) const;
     void paintScale(QPainter &painter) const;
     QPointF toPicture(double x, double y) const;
 

@@ -65,17 +65,21 @@ bool parseArgs(const QStringList &args, WriteRequest &request)
     return true;
 }
 
-// Hands a freshly read job to the plug-in in the order the plug-in relies
-// on and writes the program. Every program gets its own copy of the job:
-// writing moves the entities onto the tool path.
-bool writeJob(QL_GcodeInterface *plugin, const WriteRequest &request, int dialect, const QString &file)
+bool loadRequestedJob(QL_GcodeInterface *plugin, const WriteRequest &request, Job &job)
 {
-    Job job;
     QString error;
     if (!loadJob(request.jobPath, plugin->machineTypeNames().size(), job, error)) {
         fail(error);
         return false;
     }
+    return true;
+}
+
+// Hands the job to the plug-in in the order the plug-in relies on and
+// writes the program. Writing moves the job's entities onto the tool path,
+// so a job is written once only.
+bool writeJob(QL_GcodeInterface *plugin, const WriteRequest &request, Job &job, int dialect, const QString &file)
+{
     plugin->setMachineType(dialect ? dialect : job.dialect);
     applyStoredSettings(plugin);
     plugin->setFileName(file);
@@ -106,8 +110,12 @@ QString counters(QL_GcodeInterface *plugin)
         .arg(plugin->lineCount());
 }
 
+// The job is read once; each dialect writes its own copy of it.
 int writeAll(QL_GcodeInterface *plugin, const WriteRequest &request)
 {
+    Job job;
+    if (!loadRequestedJob(plugin, request, job))
+        return 1;
     if (!QDir().mkpath(request.output)) {
         fail(QStringLiteral("cannot create the folder %1").arg(request.output));
         return 1;
@@ -117,7 +125,8 @@ int writeAll(QL_GcodeInterface *plugin, const WriteRequest &request)
     int failures = 0;
     for (int dialect = 1; dialect <= count; ++dialect) {
         const QString file = folder.filePath(QStringLiteral("%1.nc").arg(dialect, 2, 10, QLatin1Char('0')));
-        if (!writeJob(plugin, request, dialect, file)) {
+        Job copy = copyJob(job);
+        if (!writeJob(plugin, request, copy, dialect, file)) {
             ++failures;
             continue;
         }
@@ -144,7 +153,8 @@ int writeCommand(const QStringList &args)
         return 1;
     if (request.allDialects)
         return writeAll(plugin, request);
-    if (!writeJob(plugin, request, request.dialect, request.output))
+    Job job;
+    if (!loadRequestedJob(plugin, request, job) || !writeJob(plugin, request, job, request.dialect, request.output))
         return 1;
     out() << QStringLiteral("program:      %1\n").arg(request.output)
           << QStringLiteral("dialect:      %1\n").arg(plugin->machineTypeName())

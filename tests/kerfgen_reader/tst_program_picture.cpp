@@ -16,6 +16,9 @@ private Q_SLOTS:
     void emptyProgramHasNoBounds();
     void drawsAnyProgram_data();
     void drawsAnyProgram();
+    void svgHasOnePathPerRun();
+    void longProgramMergesShortMoves_data();
+    void longProgramMergesShortMoves();
 };
 
 namespace {
@@ -25,6 +28,16 @@ Shx_Entity *line(int kind, double x0, double y0, double x1, double y1)
     auto *entity = new Shx_Line(Shx_Point(x0, y0), Shx_Point(x1, y1));
     entity->setMoveKind(kind);
     return entity;
+}
+
+QByteArray svgOf(const Shx_Container &program, const ProgramSummary &summary)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.svg"));
+    if (!ProgramPicture(program, summary, nullptr, QStringLiteral("test")).writeSvg(path))
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -91,6 +104,79 @@ void TestProgramPicture::drawsAnyProgram()
     // The picture keeps a sane size whatever the program's proportions.
     QVERIFY(image.width() >= 800 && image.width() <= 2000);
     QVERIFY(image.height() >= 150 && image.height() <= 1500);
+}
+
+// Each run of moves of one kind is one path of the SVG, whatever the number
+// of moves in it.
+void TestProgramPicture::svgHasOnePathPerRun()
+{
+    Shx_Container one;
+    one.children << line(1, 0, 0, 10, 0) << line(4, 10, 0, 20, 0);
+    Shx_Container runs;
+    runs.children << line(1, 0, 0, 10, 0) << line(4, 10, 0, 20, 0) << line(4, 20, 0, 20, 5)
+                  << line(4, 20, 5, 10, 5) << line(1, 10, 5, 30, 30) << line(4, 30, 30, 40, 30)
+                  << line(4, 40, 30, 40, 40) << line(2, 40, 40, 50, 50) << line(2, 50, 50, 60, 50);
+    const QByteArray a = svgOf(one, summarize(one));
+    const QByteArray b = svgOf(runs, summarize(runs));
+    QVERIFY(!a.isEmpty() && !b.isEmpty());
+    // Five runs against two; the second pierce's ring is a circle.
+    QCOMPARE(b.count("<path") - a.count("<path"), 3);
+    QCOMPARE(b.count("<circle") - a.count("<circle"), 1);
+}
+
+void TestProgramPicture::longProgramMergesShortMoves_data()
+{
+    QTest::addColumn<int>("moves");
+    QTest::addColumn<bool>("merged");
+    QTest::newRow("a sheet's program: every move drawn") << 2000 << false;
+    QTest::newRow("a very long program: moves under a pixel merged") << 100000 << true;
+}
+
+// A straight cut of many tiny moves, 1000 mm long: merged or not, the cut
+// is drawn all the way to its end, and the picture says when moves were
+// merged.
+void TestProgramPicture::longProgramMergesShortMoves()
+{
+    QFETCH(int, moves);
+    QFETCH(bool, merged);
+    Shx_Container program;
+    program.children << line(1, 0, 0, 0, 0);
+    const double step = 1000.0 / moves;
+    for (int i = 0; i < moves; ++i)
+        program.children << line(4, i * step, 0, (i + 1) * step, 0);
+    program.children << line(1, 1000, 0, 1000, 600);
+    const ProgramSummary summary = summarize(program);
+    const ProgramPicture picture(program, summary, nullptr, QStringLiteral("test"));
+
+    QTemporaryDir dir;
+    QVERIFY(picture.writePng(dir.filePath(QStringLiteral("p.png"))));
+    QVERIFY(picture.writeSvg(dir.filePath(QStringLiteral("p.svg"))));
+    const QImage image(dir.filePath(QStringLiteral("p.png")));
+    // The cut's row: the first pixel row from the bottom of the drawing with
+    // cut colour under the cut's middle.
+    const QColor cut(22, 54, 140);
+    int row = -1;
+    for (int y = image.height() - 1; y > 0 && row < 0; --y) {
+        if (image.pixelColor(image.width() / 2, y) == cut)
+            row = y;
+    }
+    QVERIFY(row > 0);
+    int first = image.width(), last = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        if (image.pixelColor(x, row) == cut) {
+            first = std::min(first, x);
+            last = std::max(last, x);
+        }
+    }
+    // The picture is as wide as the world with its air (2 % a side): the
+    // cut ends 1020 mm right of the drawing's left edge, 48 px in.
+    const double end = 48 + 1020 * (1600 - 2 * 48) / 1040.0;
+    QVERIFY2(std::abs(last - end) < 2, qPrintable(QString::number(last)));
+    QVERIFY(first < 48 + 40);
+
+    QFile svg(dir.filePath(QStringLiteral("p.svg")));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QCOMPARE(svg.readAll().contains("shorter than a pixel drawn merged"), merged);
 }
 
 QTEST_MAIN(TestProgramPicture)

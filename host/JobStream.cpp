@@ -1,0 +1,284 @@
+#include "JobReaders.h"
+
+#include "JsonStream.h"
+#include "Shx_Arc.h"
+#include "Shx_Circle.h"
+#include "Shx_Line.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace {
+
+// Keys of one object, each allowed once: a repeated key is left to the
+// document reader, which keeps the last.
+class KeysSeen {
+public:
+    bool first(int key)
+    {
+        const unsigned bit = 1u << key;
+        const bool fresh = !(m_seen & bit);
+        m_seen |= bit;
+        return fresh;
+    }
+    bool has(int key) const { return m_seen & (1u << key); }
+
+private:
+    unsigned m_seen = 0;
+};
+
+template <size_t N>
+int keyIndex(const std::string &key, const char *const (&names)[N])
+{
+    for (size_t i = 0; i < N; ++i) {
+        if (key == names[i])
+            return int(i);
+    }
+    return -1;
+}
+
+// Builds the job's entities and records as the values go by. Every reading
+// function answers false at the first thing the job would not take.
+class JobBuilder {
+public:
+    JobBuilder(JsonStream &in, Job &job, int dialectCount) : m_in(in), m_job(job), m_dialectCount(dialectCount) {}
+
+    bool root()
+    {
+        static const char *const names[] = {"dialect", "settings", "sheet", "origin", "marks", "parts"};
+        enum { Dialect, Settings, Sheet, Origin, Marks, Parts };
+        KeysSeen seen;
+        if (!m_in.beginObject())
+            return false;
+        while (m_in.nextKey(m_key)) {
+            const int key = keyIndex(m_key, names);
+            if (key >= 0 && !seen.first(key))
+                return false;
+            bool ok = true;
+            switch (key) {
+            case Dialect:
+                ok = dialect();
+                break;
+            case Settings:
+                ok = settings();
+                break;
+            case Sheet:
+                m_job.sheet = std::make_unique<Shx_Container>();
+                ok = entities(*m_job.sheet);
+                m_job.sheet->updateBounds();
+                break;
+            case Origin:
+                ok = point(m_job.origin);
+                m_job.hasOrigin = true;
+                break;
+            case Marks:
+                ok = records(m_job.marks);
+                break;
+            case Parts:
+                ok = records(m_job.parts);
+                break;
+            default:
+                ok = m_in.skipValue();
+                break;
+            }
+            if (!ok)
+                return false;
+        }
+        return !m_in.failed() && seen.has(Dialect) && seen.has(Parts) && m_in.atEnd();
+    }
+
+private:
+    bool number(double &value) { return m_in.peek() == JsonStream::Number && m_in.readNumber(value); }
+
+    bool flag(bool &value) { return m_in.peek() == JsonStream::Boolean && m_in.readBoolean(value); }
+
+    bool point(Shx_Point &p)
+    {
+        return m_in.peek() == JsonStream::Array && m_in.beginArray() && m_in.nextItem() && number(p.x)
+               && m_in.nextItem() && number(p.y) && !m_in.nextItem() && !m_in.failed();
+    }
+
+    bool dialect()
+    {
+        double value = 0.0;
+        if (!number(value) || value != std::floor(value) || value < 1 || value > m_dialectCount)
+            return false;
+        m_job.dialect = int(value);
+        return true;
+    }
+
+    // The settings are a small object: its text is handed to Qt's reader.
+    bool settings()
+    {
+        std::string text;
+        if (m_in.peek() != JsonStream::Object || !m_in.skipValue(&text))
+            return false;
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text));
+        if (!document.isObject())
+            return false;
+        m_job.settings = document.object().toVariantMap();
+        return true;
+    }
+
+    bool entity(Shx_Container &into)
+    {
+        static const char *const names[] = {"type", "from", "to", "center", "radius", "start", "end", "clockwise"};
+        enum { Type, From, To, Center, Radius, Start, End, Clockwise };
+        KeysSeen seen;
+        Shx_Point from, to, center;
+        double radius = 0.0, start = 0.0, end = 0.0;
+        bool clockwise = false;
+        std::string type;
+        if (m_in.peek() != JsonStream::Object || !m_in.beginObject())
+            return false;
+        while (m_in.nextKey(m_key)) {
+            const int key = keyIndex(m_key, names);
+            if (key >= 0 && !seen.first(key))
+                return false;
+            bool ok = true;
+            switch (key) {
+            case Type:
+                ok = m_in.peek() == JsonStream::String && m_in.readString(type);
+                break;
+            case From:
+                ok = point(from);
+                break;
+            case To:
+                ok = point(to);
+                break;
+            case Center:
+                ok = point(center);
+                break;
+            case Radius:
+                ok = number(radius);
+                break;
+            case Start:
+                ok = number(start);
+                break;
+            case End:
+                ok = number(end);
+                break;
+            case Clockwise:
+                ok = flag(clockwise);
+                break;
+            default:
+                ok = m_in.skipValue();
+                break;
+            }
+            if (!ok)
+                return false;
+        }
+        if (m_in.failed())
+            return false;
+        if (type == "line") {
+            if (!seen.has(From) || !seen.has(To))
+                return false;
+            into.children.append(new Shx_Line(from, to));
+            return true;
+        }
+        if ((type != "arc" && type != "circle") || !seen.has(Center) || !seen.has(Radius) || !(radius > 0.0))
+            return false;
+        if (type == "circle") {
+            into.children.append(new Shx_Circle(center, radius));
+            return true;
+        }
+        if (!seen.has(Start) || !seen.has(End))
+            return false;
+        into.children.append(new Shx_Arc(center, radius, start * M_PI / 180.0, end * M_PI / 180.0, clockwise));
+        return true;
+    }
+
+    bool entities(Shx_Container &into)
+    {
+        if (m_in.peek() != JsonStream::Array || !m_in.beginArray())
+            return false;
+        while (m_in.nextItem()) {
+            if (!entity(into))
+                return false;
+        }
+        return !m_in.failed();
+    }
+
+    // A section given as null is no section, as if it were left out.
+    bool section(Shx_Container *&into)
+    {
+        if (m_in.peek() == JsonStream::Null)
+            return m_in.skipValue();
+        m_job.sections.push_back(std::make_unique<Shx_Container>());
+        into = m_job.sections.back().get();
+        return entities(*into);
+    }
+
+    bool record(std::vector<std::unique_ptr<ContourRecord>> &into)
+    {
+        static const char *const names[] = {"leadIn", "path", "pathExtra", "tail", "areaClassed", "kerfRight"};
+        enum { LeadIn, Path, PathExtra, Tail, AreaClassed, KerfRight };
+        KeysSeen seen;
+        if (m_in.peek() != JsonStream::Object || !m_in.beginObject())
+            return false;
+        into.push_back(std::make_unique<ContourRecord>());
+        ContourRecord &record = *into.back();
+        while (m_in.nextKey(m_key)) {
+            const int key = keyIndex(m_key, names);
+            if (key >= 0 && !seen.first(key))
+                return false;
+            bool ok = true;
+            switch (key) {
+            case LeadIn:
+                ok = section(record.leadIn);
+                break;
+            case Path:
+                ok = section(record.path);
+                break;
+            case PathExtra:
+                ok = section(record.pathExtra);
+                break;
+            case Tail:
+                ok = section(record.tail);
+                break;
+            case AreaClassed:
+                ok = flag(record.areaClassed);
+                break;
+            case KerfRight:
+                ok = flag(record.kerfRight);
+                break;
+            default:
+                ok = m_in.skipValue();
+                break;
+            }
+            if (!ok)
+                return false;
+        }
+        return !m_in.failed();
+    }
+
+    bool records(std::vector<std::unique_ptr<ContourRecord>> &into)
+    {
+        if (m_in.peek() != JsonStream::Array || !m_in.beginArray())
+            return false;
+        while (m_in.nextItem()) {
+            if (!record(into))
+                return false;
+        }
+        return !m_in.failed();
+    }
+
+    JsonStream &m_in;
+    Job &m_job;
+    const int m_dialectCount;
+    std::string m_key;
+};
+
+} // namespace
+
+bool readJobStream(const QString &path, int dialectCount, Job &job)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    JsonStream in(file);
+    return JobBuilder(in, job, dialectCount).root();
+}

@@ -1,0 +1,322 @@
+#include "JsonStream.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+namespace {
+
+constexpr size_t kBlock = 1 << 16;
+constexpr int kMaxNumberText = 64;
+
+bool isDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Powers of ten a double holds exactly.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+} // namespace
+
+JsonStream::JsonStream(QIODevice &device) : m_device(device), m_buffer(kBlock) {}
+
+bool JsonStream::refill()
+{
+    const qint64 got = m_device.read(m_buffer.data(), qint64(m_buffer.size()));
+    m_pos = 0;
+    m_end = got > 0 ? size_t(got) : 0;
+    return m_end > 0;
+}
+
+int JsonStream::peekByte()
+{
+    if (m_pos == m_end && !refill())
+        return -1;
+    return static_cast<unsigned char>(m_buffer[m_pos]);
+}
+
+int JsonStream::get()
+{
+    const int c = peekByte();
+    if (c >= 0) {
+        ++m_pos;
+        if (m_copy)
+            m_copy->push_back(char(c));
+    }
+    return c;
+}
+
+void JsonStream::skipSpace()
+{
+    for (;;) {
+        const int c = peekByte();
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
+            return;
+        get();
+    }
+}
+
+bool JsonStream::fail()
+{
+    m_failed = true;
+    return false;
+}
+
+bool JsonStream::expect(char c)
+{
+    skipSpace();
+    if (m_failed || peekByte() != static_cast<unsigned char>(c))
+        return fail();
+    get();
+    return true;
+}
+
+JsonStream::Kind JsonStream::peek()
+{
+    skipSpace();
+    if (m_failed)
+        return Bad;
+    const int c = peekByte();
+    switch (c) {
+    case '{':
+        return Object;
+    case '[':
+        return Array;
+    case '"':
+        return String;
+    case 't':
+    case 'f':
+        return Boolean;
+    case 'n':
+        return Null;
+    default:
+        return c == '-' || isDigit(c) ? Number : Bad;
+    }
+}
+
+bool JsonStream::beginObject()
+{
+    m_first = true;
+    return expect('{');
+}
+
+bool JsonStream::beginArray()
+{
+    m_first = true;
+    return expect('[');
+}
+
+bool JsonStream::nextKey(std::string &key)
+{
+    skipSpace();
+    if (m_failed)
+        return false;
+    if (peekByte() == '}') {
+        get();
+        m_first = false;
+        return false;
+    }
+    if (!m_first && !expect(','))
+        return false;
+    m_first = false;
+    return readString(key) && expect(':');
+}
+
+bool JsonStream::nextItem()
+{
+    skipSpace();
+    if (m_failed)
+        return false;
+    if (peekByte() == ']') {
+        get();
+        m_first = false;
+        return false;
+    }
+    if (!m_first && !expect(','))
+        return false;
+    m_first = false;
+    return true;
+}
+
+bool JsonStream::readString(std::string &text)
+{
+    text.clear();
+    if (!expect('"'))
+        return false;
+    for (;;) {
+        int c = get();
+        if (c == '"')
+            return true;
+        // Escapes and text outside ASCII are left to a full reader, unless
+        // the value is copied for one.
+        if (c < 0x20 || ((c > 0x7e || c == '\\') && !m_copy))
+            return fail();
+        if (c == '\\' && get() < 0)
+            return fail();
+        text.push_back(char(c));
+    }
+}
+
+bool JsonStream::readLiteral(const char *word)
+{
+    for (const char *p = word; *p; ++p) {
+        if (get() != static_cast<unsigned char>(*p))
+            return fail();
+    }
+    return true;
+}
+
+bool JsonStream::readBoolean(bool &value)
+{
+    skipSpace();
+    if (m_failed)
+        return false;
+    value = peekByte() == 't';
+    return readLiteral(value ? "true" : "false");
+}
+
+// A plain decimal of at most 19 digits whose power of ten a double holds
+// exactly is one correctly rounded division or product; anything else goes
+// to from_chars. Both give the double nearest to the text, whatever the
+// locale.
+bool JsonStream::readNumber(double &value)
+{
+    skipSpace();
+    char text[kMaxNumberText];
+    int length = 0;
+    auto take = [&]() {
+        if (length == kMaxNumberText)
+            return false;
+        text[length++] = char(get());
+        return true;
+    };
+    std::uint64_t mantissa = 0;
+    bool exact = true;
+    int scale = 0;
+    auto takeDigit = [&](bool fraction) {
+        const int digit = peekByte() - '0';
+        if (mantissa < 100000000000000000ULL) {
+            mantissa = mantissa * 10 + std::uint64_t(digit);
+            scale -= fraction ? 1 : 0;
+        } else {
+            exact = false;
+        }
+        return take();
+    };
+
+    const bool negative = peekByte() == '-';
+    if (negative && !take())
+        return fail();
+    if (peekByte() == '0') {
+        if (!take())
+            return fail();
+    } else if (isDigit(peekByte())) {
+        while (isDigit(peekByte())) {
+            if (!takeDigit(false))
+                return fail();
+        }
+    } else {
+        return fail();
+    }
+    if (peekByte() == '.') {
+        if (!take() || !isDigit(peekByte()))
+            return fail();
+        while (isDigit(peekByte())) {
+            if (!takeDigit(true))
+                return fail();
+        }
+    }
+    int exponent = 0;
+    if (peekByte() == 'e' || peekByte() == 'E') {
+        if (!take())
+            return fail();
+        bool negativeExponent = false;
+        if (peekByte() == '+' || peekByte() == '-') {
+            negativeExponent = peekByte() == '-';
+            if (!take())
+                return fail();
+        }
+        if (!isDigit(peekByte()))
+            return fail();
+        while (isDigit(peekByte())) {
+            exponent = std::min(exponent * 10 + (peekByte() - '0'), 100000);
+            if (!take())
+                return fail();
+        }
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+
+    const int power = exponent + scale;
+    if (exact && mantissa <= (1ULL << 53) && power >= -22 && power <= 22) {
+        const double m = double(mantissa);
+        value = power < 0 ? m / kPowersOfTen[-power] : m * kPowersOfTen[power];
+        value = negative ? -value : value;
+    } else {
+        const std::from_chars_result r = std::from_chars(text, text + length, value);
+        if (r.ec != std::errc() || r.ptr != text + length)
+            return fail();
+    }
+    // Qt's JSON keeps every whole number as an integer, and an integer has
+    // no negative zero: "-0.0" reads as 0 there too.
+    if (value == 0.0)
+        value = 0.0;
+    return true;
+}
+
+bool JsonStream::skipValue(std::string *copy)
+{
+    skipSpace();
+    std::string *outer = m_copy;
+    m_copy = copy;
+    const bool ok = skipNested(0);
+    m_copy = outer;
+    return ok;
+}
+
+// Every byte read goes to m_copy, when set.
+bool JsonStream::skipNested(int depth)
+{
+    if (depth > kMaxDepth)
+        return fail();
+    std::string text;
+    double number = 0.0;
+    bool boolean = false;
+    switch (peek()) {
+    case Object:
+        if (!beginObject())
+            return false;
+        while (nextKey(text)) {
+            if (!skipNested(depth + 1))
+                return false;
+        }
+        return !m_failed;
+    case Array:
+        if (!beginArray())
+            return false;
+        while (nextItem()) {
+            if (!skipNested(depth + 1))
+                return false;
+        }
+        return !m_failed;
+    case String:
+        return readString(text);
+    case Number:
+        return readNumber(number);
+    case Boolean:
+        return readBoolean(boolean);
+    case Null:
+        return readLiteral("null");
+    case Bad:
+        break;
+    }
+    return fail();
+}
+
+bool JsonStream::atEnd()
+{
+    skipSpace();
+    return !m_failed && peekByte() < 0;
+}
