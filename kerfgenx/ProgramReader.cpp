@@ -149,18 +149,23 @@ int ProgramReader::classOf(const QString &line) const
     return lineClass;
 }
 
-// The markers sit beside the torch: entering a marking class moves the
-// position onto the marker, leaving it moves back.
+// The markers sit beside the torch: while a marking class holds, the tool
+// position and every target read are on the marker. Switching classes moves
+// the position by the difference of the two offsets, so each move starts
+// where the previous one ended and an arc keeps its radius.
+Shx_Point ProgramReader::markerOffset(int lineClassOf) const
+{
+    if (lineClassOf == PathMarking)
+        return plugin->pointA;
+    if (lineClassOf == TextMarking)
+        return plugin->pointB;
+    return Shx_Point(0, 0, 0);
+}
+
 void ProgramReader::applyToolOffsets(int from, int to)
 {
-    if (from == Traversing && to == PathMarking)
-        current += plugin->pointA;
-    else if (from == PathMarking && to == Traversing)
-        current -= plugin->pointA;
-    else if (from == Traversing && to == TextMarking)
-        current += plugin->pointB;
-    else if (from == TextMarking && to == Traversing)
-        current -= plugin->pointB;
+    if (from != to)
+        current += markerOffset(to) - markerOffset(from);
 }
 
 void ProgramReader::readTorchLine(const QString &line)
@@ -224,7 +229,7 @@ bool ProgramReader::readMove(const QString &line, Move &move)
     }
     move.step = target;
     move.offset = offset;
-    move.target = target + origin;
+    move.target = target + origin + markerOffset(lineClass);
     return true;
 }
 

@@ -33,6 +33,7 @@ private:
     void handleLine(const QString &line);
     int classOf(const QString &line) const;
     void applyToolOffsets(int from, int to);
+    Shx_Point markerOffset(int lineClassOf) const;
     void readTorchLine(const QString &line);
     void placeTorches();
     bool readMove(const QString &line, Move &move);

@@ -6,6 +6,7 @@
 #include "Shx_Container.h"
 #include "Shx_Line.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <climits>
 
@@ -21,8 +22,11 @@ constexpr double kTurnedYOffset = 1025.0;
 
 TaskWriter::TaskWriter(KerfGenX &owner) : plugin(&owner)
 {
-    if (owner.geometry)
-        current = owner.geometry->boundsMin;
+    // An empty sheet has no corner (its bounds are still the sentinels far
+    // out): it counts as no sheet, and the program starts at the zero.
+    const Shx_Container *sheet = owner.geometry;
+    if (sheet && !sheet->isEmpty() && sheet->boundsMin.x <= sheet->boundsMax.x)
+        current = sheet->boundsMin;
 }
 
 void TaskWriter::append(const QString &formatted, bool toLastLine)
@@ -81,42 +85,84 @@ QString TaskWriter::coordinate(double value) const
     return text;
 }
 
+Shx_Point TaskWriter::toMachine(const Shx_Point &relative) const
+{
+    switch (plugin->m_machineType) {
+    case kTurnedFamily:
+        return Shx_Point(plugin->machineWidth - relative.y, relative.x + kTurnedYOffset, relative.z);
+    case kMirroredFamily:
+        return Shx_Point(-relative.x, -relative.y, relative.z);
+    default:
+        return relative;
+    }
+}
+
+// A difference turns with the axes but takes neither the machine width nor
+// the turned axis' offset.
+Shx_Point TaskWriter::turnOffset(const Shx_Point &offset) const
+{
+    switch (plugin->m_machineType) {
+    case kTurnedFamily:
+        return Shx_Point(-offset.y, offset.x, offset.z);
+    case kMirroredFamily:
+        return Shx_Point(-offset.x, -offset.y, offset.z);
+    default:
+        return offset;
+    }
+}
+
+Shx_Point TaskWriter::fromMachine(const Shx_Point &machine) const
+{
+    switch (plugin->m_machineType) {
+    case kTurnedFamily:
+        return Shx_Point(machine.y - kTurnedYOffset, plugin->machineWidth - machine.x, machine.z);
+    case kMirroredFamily:
+        return Shx_Point(-machine.x, -machine.y, machine.z);
+    default:
+        return machine;
+    }
+}
+
 void TaskWriter::writeMoveLine(const Shx_Entity *entity, int kind)
 {
-    const int family = plugin->m_machineType;
-    const Shx_Point target = entity->endPoint() - plugin->origin;
-    const Shx_Point offset = entity->centerPoint() - entity->startPoint();
-    double x = target.x, y = target.y, i = offset.x, j = offset.y;
-    if (family == kTurnedFamily) {
-        x = plugin->machineWidth - target.y;
-        y = target.x + kTurnedYOffset;
-        i = -offset.y;
-        j = offset.x;
-    } else if (family == kMirroredFamily) {
-        x = -x;
-        y = -y;
-        i = -i;
-        j = -j;
-    }
-    const QByteArray xs = coordinate(x).toLatin1();
-    const QByteArray ys = coordinate(y).toLatin1();
+    const Shx_Point target = toMachine(entity->endPoint() - plugin->origin);
+    const Shx_Point offset = turnOffset(entity->centerPoint() - entity->startPoint());
+    const QByteArray xs = coordinate(target.x).toLatin1();
+    const QByteArray ys = coordinate(target.y).toLatin1();
     if (kind == MoveKind::Traverse) {
         emit("G00 X%s Y%s", xs.constData(), ys.constData());
     } else if (entity->isLine()) {
         emit("G01 X%s Y%s", xs.constData(), ys.constData());
     } else {
-        const QByteArray is = coordinate(i).toLatin1();
-        const QByteArray js = coordinate(j).toLatin1();
+        const QByteArray is = coordinate(offset.x).toLatin1();
+        const QByteArray js = coordinate(offset.y).toLatin1();
         emit(entity->isClockwise() ? "G02 X%s Y%s I%s J%s" : "G03 X%s Y%s I%s J%s", xs.constData(),
              ys.constData(), is.constData(), js.constData());
     }
 }
 
+// The tool stands where the printed numbers take it: the end point in
+// machine axes, rounded as printed, and brought back into the drawing. On
+// the turned axes a rounding tie goes the other way than in the drawing's.
+Shx_Point TaskWriter::printedPosition(const Shx_Point &end) const
+{
+    const unsigned places = unsigned(qMax(0, plugin->decimals));
+    const double ratio = plugin->codeRatio;
+    const Shx_Point machine = toMachine(end - plugin->origin);
+    const Shx_Point printed(roundAsPrinted(machine.x, ratio, places), roundAsPrinted(machine.y, ratio, places),
+                            roundAsPrinted(machine.z, ratio, places));
+    return fromMachine(printed) + plugin->origin;
+}
+
 void TaskWriter::move(Shx_Entity *entity, int kind)
 {
-    // Only lines and arcs have a path the machine can follow; a circle has no
-    // start of its own and joining it to the tool would move it off the part.
-    if (!entity || entity->isOtherKind() || kind == 0 || !(entity->isLine() || entity->isArc()))
+    if (!entity || entity->isOtherKind() || kind == 0)
+        return;
+    if (entity->isCircle()) {
+        writeFullTurn(entity, kind);
+        return;
+    }
+    if (!(entity->isLine() || entity->isArc()))
         return;
     if (entity->isArc())
         entity->translate(current - entity->startPoint());
@@ -129,13 +175,7 @@ void TaskWriter::move(Shx_Entity *entity, int kind)
     if (plugin->m_machineType >= 1 && plugin->m_machineType <= 4)
         writeMoveLine(entity, kind);
 
-    // Carry the position exactly as printed, so later moves do not drift.
-    const Shx_Point relative = entity->endPoint() - plugin->origin;
-    const unsigned places = unsigned(qMax(0, plugin->decimals));
-    current = Shx_Point(roundAsPrinted(relative.x, plugin->codeRatio, places),
-                        roundAsPrinted(relative.y, plugin->codeRatio, places),
-                        roundAsPrinted(relative.z, plugin->codeRatio, places))
-              + plugin->origin;
+    current = printedPosition(entity->endPoint());
 
     if (kind == MoveKind::Traverse)
         plugin->totalRapidLength += length;
@@ -147,6 +187,21 @@ void TaskWriter::move(Shx_Entity *entity, int kind)
     if (kind == MoveKind::Cut && lastMoveKind != MoveKind::Cut)
         ++plugin->pierceCount;
     lastMoveKind = kind;
+}
+
+void TaskWriter::writeFullTurn(Shx_Entity *circle, int kind)
+{
+    // A hole has no start of its own: it is cut as two counter-clockwise
+    // half arcs from the point facing the tool (where the traverse to the
+    // contour left it), and the circle is joined to the tool like an arc.
+    const double r = circle->radius();
+    const double a = circle->centerPoint().angleTo(current);
+    circle->translate(current - (circle->centerPoint() + Shx_Point::fromPolar(r, a)));
+    const Shx_Point centre = circle->centerPoint();
+    Shx_Arc first(centre, r, a, a + M_PI, false);
+    Shx_Arc second(centre, r, a + M_PI, a + 2.0 * M_PI, false);
+    move(&first, kind);
+    move(&second, kind);
 }
 
 void TaskWriter::moveTo(const Shx_Point &point)

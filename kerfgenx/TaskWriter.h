@@ -40,8 +40,8 @@ public:
     // The next N block number.
     int nextBlock() { return ++lineNumber; }
 
-    // Writes one line or arc, joined to the tool position first (this
-    // changes the caller's entity), and moves the tool to its end.
+    // Writes one line, arc or circle, joined to the tool position first
+    // (this changes the caller's entity), and moves the tool to its end.
     void move(Shx_Entity *entity, int kind);
     void moveTo(const Shx_Point &point);
     // Every child of the container, when set, through move().
@@ -61,4 +61,11 @@ private:
     void append(const QString &formatted, bool toLastLine);
     QString coordinate(double value) const;
     void writeMoveLine(const Shx_Entity *entity, int kind);
+    void writeFullTurn(Shx_Entity *circle, int kind);
+    // Drawing coordinates relative to the origin to the machine axes of the
+    // family, and back.
+    Shx_Point toMachine(const Shx_Point &relative) const;
+    Shx_Point fromMachine(const Shx_Point &machine) const;
+    Shx_Point turnOffset(const Shx_Point &offset) const;
+    Shx_Point printedPosition(const Shx_Point &end) const;
 };

@@ -5,6 +5,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <memory>
@@ -96,17 +97,25 @@ QString versionFileText(const FileVersions &files)
     return root.documentText();
 }
 
-void writeVersionFile(const FileVersions &files, const QString &versionFile)
+bool writeVersionFile(const FileVersions &files, const QString &versionFile)
 {
-    writeTextFile(versionFileText(files), versionFile);
+    return writeTextFile(versionFileText(files), versionFile);
 }
 
-void writeTextFile(const QString &text, const QString &path)
+bool writeTextFile(const QString &text, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return;
+    // Written beside the old file and renamed over it only when every byte
+    // is on disk: a full disk leaves the old record, never a cut one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
     stream << text << Qt::endl;
+    stream.flush();
+    if (stream.status() != QTextStream::Ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }

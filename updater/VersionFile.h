@@ -36,7 +36,8 @@ FileStamps readLocalFiles(const QString &versionFile, const QString &baseFolder)
 
 // The text of version.xml listing every file of `files`.
 QString versionFileText(const FileVersions &files);
-void writeVersionFile(const FileVersions &files, const QString &versionFile);
-// Writes the text and one end of line as UTF-8; silent when the file
-// cannot be opened.
-void writeTextFile(const QString &text, const QString &path);
+// Both replace the file only once the new text is written whole; false
+// (the old file left as it was) when it cannot be written.
+bool writeVersionFile(const FileVersions &files, const QString &versionFile);
+// Writes the text and one end of line as UTF-8.
+bool writeTextFile(const QString &text, const QString &path);

@@ -161,7 +161,10 @@ void updateWindow::runUpdate()
     }
 
     if (!failed) {
-        writeVersionFile(serverFiles, installDir() + QStringLiteral("version.xml"));
+        // The files are in place whatever happens to the record; an old
+        // record only makes the next run fetch them again.
+        if (!writeVersionFile(serverFiles, installDir() + QStringLiteral("version.xml")))
+            UserMessage::error(tr("Error: write file [%1] failed!").arg(QStringLiteral("version.xml")));
         startHost();
     } else if (token == QLatin1String("NoToken")) {
         startHost();

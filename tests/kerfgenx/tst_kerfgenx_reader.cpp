@@ -35,8 +35,9 @@ void configure(KerfGenX &plugin, int family, const QString &path)
 }
 
 // A marking path, a text and a triangle; for family 2 a text, a hole and a
-// short contour; for family 4 one strip for torch 4.
-void buildPlan(PlanFixture &plan, KerfGenX &plugin)
+// short contour; for family 4 one strip for torch 4. With markers beside the
+// torch the marking path begins with a half turn.
+void buildPlan(PlanFixture &plan, KerfGenX &plugin, bool markers)
 {
     QGX_PartTask *part = plan.part(QStringLiteral("P"));
     switch (plugin.m_machineType) {
@@ -53,7 +54,14 @@ void buildPlan(PlanFixture &plan, KerfGenX &plugin)
         part->contours << plan.strip({0, 1500}, {1000, 1500}, 4);
         break;
     default:
-        part->markPaths << plan.single(plan.container({new Shx_Line({50, 50}, {60, 50})}));
+        if (markers) {
+            plugin.pointA = {1, 2};
+            plugin.pointB = {-3, 4};
+            part->markPaths << plan.single(plan.container(
+                {new Shx_Arc({50, 55}, 5, -M_PI / 2, M_PI / 2, false), new Shx_Line({50, 60}, {60, 60})}));
+        } else {
+            part->markPaths << plan.single(plan.container({new Shx_Line({50, 50}, {60, 50})}));
+        }
         part->texts << QGX_TextRecord{QStringLiteral("AB"), {100, 100}, 30, 0};
         part->contours << plan.contour(plan.container({new Shx_Line({200, 200}, {300, 200}),
                                                        new Shx_Line({300, 200}, {200, 300}),
@@ -116,14 +124,16 @@ void TestKerfGenXReader::initTestCase()
 void TestKerfGenXReader::roundTrip_data()
 {
     QTest::addColumn<int>("family");
+    QTest::addColumn<bool>("markers"); // path marker at (1, 2), text marker at (-3, 4) from the torch
     QTest::addColumn<QStringList>("entities");
     const QStringList marks = {"1 L 50.00,50.00", "2 L 60.00,50.00", "1 L 100.00,100.00", "5 L 227.00,100.00",
                                "1 L 200.00,200.00", "4 L 300.00,200.00", "4 L 200.00,300.00"};
-    QTest::newRow("plasma: last element split") << 1 << marks + QStringList{"4 L 200.00,202.40", "4 L 200.00,200.00"};
-    QTest::newRow("flame") << 3 << marks + QStringList{"4 L 200.00,200.00"};
+    const QStringList cut = {"1 L 200.00,200.00", "4 L 300.00,200.00", "4 L 200.00,300.00"};
+    QTest::newRow("plasma: last element split") << 1 << false << marks + QStringList{"4 L 200.00,202.40", "4 L 200.00,200.00"};
+    QTest::newRow("flame") << 3 << false << marks + QStringList{"4 L 200.00,200.00"};
     // Turned axes undone; the engraver's traverse sits beside the text; the
     // drill leaves a circle where the traverse ends.
-    QTest::newRow("engrave drill cut") << 2
+    QTest::newRow("engrave drill cut") << 2 << false
                                        << QStringList{"1 L 775.00,1500.00", "1 L 0.00,1500.00",
                                                       "1 L 175.00,150.00", "1 L 200.00,200.00",
                                                       "6 C 200.00,200.00 r6.00", "1 L 300.00,295.00",
@@ -131,24 +141,51 @@ void TestKerfGenXReader::roundTrip_data()
                                                       "1 L 2625.00,1500.00"};
     // Torches 4 and 5 start from their home distances, space, align on the
     // plate edge, and the strip cut moves every active torch.
-    QTest::newRow("strip cutting") << 4
+    QTest::newRow("strip cutting") << 4 << false
                                    << QStringList{"1 L 0.00,0.00", "1 L 0.00,-150.00", "1 L 0.00,0.00",
                                                   "1 L 0.00,-150.00", "1 L 0.00,1500.00", "1 L 0.00,1650.00",
                                                   "1 L 0.00,1400.00", "1 L 0.00,1550.00", "1 L 0.00,0.00",
                                                   "4 L 1000.00,1400.00", "4 L 1000.00,1550.00"};
+    // The marks read where the markers beside the torch make them: the whole
+    // path and the text shifted alike, the half turn round, and the cut
+    // afterwards back at the torch.
+    const QStringList shiftedMarks = {"1 L 50.00,50.00", "2 A 51.00,62.00", "2 L 61.00,62.00", "1 L 100.00,100.00",
+                                      "5 L 224.00,104.00"};
+    QTest::newRow("plasma, markers beside the torch")
+        << 1 << true << shiftedMarks + cut + QStringList{"4 L 200.00,202.40", "4 L 200.00,200.00"};
+    QTest::newRow("flame, markers beside the torch")
+        << 3 << true << shiftedMarks + cut + QStringList{"4 L 200.00,200.00"};
 }
 
 void TestKerfGenXReader::roundTrip()
 {
     QFETCH(int, family);
+    QFETCH(bool, markers);
     QFETCH(QStringList, entities);
     KerfGenX plugin;
     configure(plugin, family, dir.filePath(QStringLiteral("round-trip-%1.mpg").arg(family)));
     PlanFixture plan;
-    buildPlan(plan, plugin);
+    buildPlan(plan, plugin, markers);
     QVERIFY(plugin.writeProgram(plan.tasks));
     QCOMPARE(readBack(plugin), entities);
     QVERIFY(messages.isEmpty());
+
+    // Each move of a mark or a cut starts where the one before it of the
+    // same kind ended, and an arc's ends both lie on its circle.
+    Shx_Container *read = nullptr;
+    QVERIFY(plugin.readProgram(&read));
+    const std::unique_ptr<Shx_Container> owned(read);
+    for (int i = 0; i < owned->count(); ++i) {
+        const Shx_Entity *e = owned->children.at(i);
+        if (e->isArc()) {
+            QVERIFY(qAbs(e->centerPoint().distanceTo(e->startPoint()) - e->radius()) < 1e-9);
+            QVERIFY(qAbs(e->centerPoint().distanceTo(e->endPoint()) - e->radius()) < 1e-9);
+        }
+        const Shx_Entity *before = i > 0 ? owned->children.at(i - 1) : nullptr;
+        if (before && before->moveKind() == e->moveKind() && e->moveKind() != 1 && !e->isCircle()
+            && !before->isCircle() && family != 4)
+            QVERIFY2(before->endPoint().distanceTo(e->startPoint()) < 1e-9, qPrintable(QString::number(i)));
+    }
 }
 
 void TestKerfGenXReader::drillBlock()
@@ -195,9 +232,11 @@ void TestKerfGenXReader::markerOffsets()
     QCOMPARE(owned->count(), 4);
     QCOMPARE(start(1).x, 11.0); // path mark starts at the marker
     QCOMPARE(start(1).y, 12.0);
-    QCOMPARE(start(2).x, 20.0 - 1 - 3); // back from the path marker, on to the text marker
-    QCOMPARE(start(2).y, 10.0 - 2 + 4);
-    QCOMPARE(start(3).x, 30.0 + 3);
+    QCOMPARE(owned->children.at(1)->endPoint().x, 21.0); // the whole path on the marker
+    QCOMPARE(start(2).x, 20.0 - 3); // back from the path marker, on to the text marker
+    QCOMPARE(start(2).y, 10.0 + 4);
+    QCOMPARE(start(3).x, 30.0); // back at the torch
+    QCOMPARE(start(3).y, 10.0);
     QCOMPARE(owned->children.at(2)->moveKind(), 5);
 }
 

@@ -25,9 +25,13 @@ private Q_SLOTS:
     void pierces_data();
     void pierces();
     void totalsByKind();
+    void positionCarriedAsPrinted_data();
     void positionCarriedAsPrinted();
+    void startPosition_data();
+    void startPosition();
     void lineJoinedToTool();
-    void circlesAreNotMoved();
+    void circleIsCutAsTwoHalves_data();
+    void circleIsCutAsTwoHalves();
     void splitNearEnd_data();
     void splitNearEnd();
     void textGeometry_data();
@@ -196,18 +200,82 @@ void TestTaskWriter::totalsByKind()
 }
 
 // The tool stands where the text says, so an incremental program does not
-// drift: with a code ratio of 10 and no decimals 1.26 prints as 13.
+// drift: with a code ratio of 10 and no decimals 1.26 prints as 13. On a
+// rounding tie (x.0625 to three places) the position follows the printed
+// machine number, so a full turn ends exactly where it starts: on the turned
+// axes of family 2, 2000 - 10.0625 rounds down in the drawing's terms.
+void TestTaskWriter::positionCarriedAsPrinted_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<QString>("traverse");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("turn");
+    QTest::newRow("family 1") << 1 << "G00 X13.00 Y0.00" << "G01 X100.063 Y10.063"
+                              << "G02 X100.063 Y10.063 I-16.750 J0.000";
+    QTest::newRow("family 2") << 2 << "G00 X20000.00 Y10263.00" << "G01 X1989.938 Y1125.063"
+                              << "G02 X1989.938 Y1125.063 I0.000 J-16.750";
+    QTest::newRow("family 3") << 3 << "G00 X13.00 Y0.00" << "G01 X100.063 Y10.063"
+                              << "G02 X100.063 Y10.063 I-16.750 J0.000";
+    QTest::newRow("family 4") << 4 << "G00 X-13.00 Y0.00" << "G01 X-100.063 Y-10.063"
+                              << "G02 X-100.063 Y-10.063 I16.750 J0.000";
+}
+
 void TestTaskWriter::positionCarriedAsPrinted()
 {
+    QFETCH(int, family);
+    QFETCH(QString, traverse);
+    QFETCH(QString, line);
+    QFETCH(QString, turn);
     KerfGenX plugin;
-    plugin.m_machineType = 1;
+    plugin.m_machineType = family;
+    plugin.machineWidth = 2000;
     plugin.codeRatio = 10;
     plugin.origin = {5, 5};
     TaskWriter writer(plugin);
     writer.moveTo({6.26, 5});
-    QCOMPARE(writer.lines.first(), QStringLiteral("G00 X13.00 Y0.00"));
+    QCOMPARE(writer.lines.first(), traverse);
     QVERIFY(qAbs(writer.current.x - 6.3) < 1e-12);
     QCOMPARE(writer.current.y, 5.0);
+
+    plugin.codeRatio = 1;
+    plugin.decimals = 3;
+    plugin.origin = {0, 0};
+    writer.lines.clear();
+    writer.current = {0, 0};
+    Shx_Line cut({0, 0}, {100.0625, 10.0625});
+    writer.move(&cut, MoveKind::Cut);
+    Shx_Arc fullTurn({0, 0}, 16.75, 0, 0, true);
+    writer.move(&fullTurn, MoveKind::Cut);
+    QCOMPARE(writer.lines, QStringList({line, turn}));
+}
+
+// The program starts at the sheet's lower-left corner; without a sheet, or
+// with an empty one (whose bounds are still far out), at the zero.
+void TestTaskWriter::startPosition_data()
+{
+    QTest::addColumn<int>("sheetLines");
+    QTest::addColumn<double>("rapid");
+    QTest::newRow("sheet") << 1 << 10.0;
+    QTest::newRow("no sheet") << -1 << 20.0;
+    QTest::newRow("empty sheet") << 0 << 20.0;
+}
+
+void TestTaskWriter::startPosition()
+{
+    QFETCH(int, sheetLines);
+    QFETCH(double, rapid);
+    KerfGenX plugin;
+    plugin.m_machineType = 1;
+    Shx_Container sheet;
+    if (sheetLines > 0)
+        sheet.children << new Shx_Line({10, 0}, {110, 0});
+    sheet.updateBounds();
+    plugin.setGeometry(sheetLines >= 0 ? &sheet : nullptr);
+    plugin.setOrigin({0, 0});
+    TaskWriter writer(plugin);
+    writer.moveTo({20, 0});
+    QCOMPARE(plugin.totalRapidLength, rapid);
+    plugin.setGeometry(nullptr);
 }
 
 void TestTaskWriter::lineJoinedToTool()
@@ -227,17 +295,33 @@ void TestTaskWriter::lineJoinedToTool()
     QCOMPARE(writer.lines.last(), QStringLiteral("G02 X0.00 Y0.00 I-5.00 J0.00"));
 }
 
-void TestTaskWriter::circlesAreNotMoved()
+// A hole handed over as a circle is cut, not skipped: two counter-clockwise
+// halves from the point facing the tool, the circle moved onto the tool,
+// its whole length and one pierce counted.
+void TestTaskWriter::circleIsCutAsTwoHalves_data()
 {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("pierces");
+    QTest::newRow("cut") << int(MoveKind::Cut) << 1;
+    QTest::newRow("marking path") << int(MoveKind::PathMark) << 0;
+}
+
+void TestTaskWriter::circleIsCutAsTwoHalves()
+{
+    QFETCH(int, kind);
+    QFETCH(int, pierces);
     KerfGenX plugin;
     plugin.m_machineType = 1;
     TaskWriter writer(plugin);
-    writer.current = {50, 50};
+    writer.current = {50, 10};
     Shx_Circle circle({10, 10}, 5);
-    writer.move(&circle, MoveKind::Cut);
-    QVERIFY(writer.lines.isEmpty());
-    QCOMPARE(circle.center.x, 10.0);
-    QCOMPARE(plugin.pierceCount, 0);
+    writer.move(&circle, kind);
+    QCOMPARE(writer.lines, QStringList({"G03 X40.00 Y10.00 I-5.00 J0.00", "G03 X50.00 Y10.00 I5.00 J0.00"}));
+    QCOMPARE(circle.center.x, 45.0);
+    QCOMPARE(circle.center.y, 10.0);
+    QVERIFY(qAbs(plugin.totalCutLength - 10 * M_PI) < 1e-9);
+    QCOMPARE(plugin.pierceCount, pierces);
+    QCOMPARE(writer.current.x, 50.0);
 }
 
 void TestTaskWriter::splitNearEnd_data()

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 // Data rows carry whole stamps; declared before any row uses the type.
 Q_DECLARE_METATYPE(FileStamp)
 
@@ -103,6 +106,59 @@ private Q_SLOTS:
         QCOMPARE(back.keys(), files.keys());
         QCOMPARE(back.value("bin/a.dll").major, 1);
         QCOMPARE(back.value("bin/a.dll").patch, 3);
+    }
+
+    // The record is replaced only when the new one is written whole; a full
+    // disk (here a limit on the size of any file the process writes) or a
+    // missing folder keep the old one and report the failure.
+    void keepsOldVersionFileWhenWritingFails_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<qint64>("sizeLimit"); // bytes; 0: none
+        QTest::addColumn<bool>("written");
+        QTest::newRow("written") << "" << qint64(0) << true;
+        QTest::newRow("disk full") << "" << qint64(40) << false;
+        QTest::newRow("no folder") << "missing/" << qint64(0) << false;
+    }
+    void keepsOldVersionFileWhenWritingFails()
+    {
+        QFETCH(QString, folder);
+        QFETCH(qint64, sizeLimit);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/" + folder + "version.xml";
+        const QByteArray old = "<Quorlex><FILES><FILE version=\"1.0.0\">bin/a.dll</FILE></FILES></Quorlex>\n";
+        if (folder.isEmpty())
+            writeFile(path, old);
+        FileVersion a;
+        a.path = "bin/a.dll";
+        a.versionText = "1.2.3";
+
+        rlimit before{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &before) == 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        if (sizeLimit > 0) {
+            rlimit limited = before;
+            limited.rlim_cur = rlim_t(sizeLimit);
+            QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
+        }
+        const bool result = writeVersionFile({{a.path, a}}, path);
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldSignal);
+
+        QCOMPARE(result, written);
+        QFile file(path);
+        if (written) {
+            QCOMPARE(readVersionFile(path).value("bin/a.dll").versionText, QStringLiteral("1.2.3"));
+        } else if (folder.isEmpty()) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), old);
+        } else {
+            QVERIFY(!file.exists());
+        }
+        // No half-written copy is left beside it.
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, folder.isEmpty() ? QStringList{"version.xml"} : QStringList());
     }
 
     void readsDamagedVersionFiles_data()
