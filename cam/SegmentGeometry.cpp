@@ -267,27 +267,47 @@ void reverse(Contour &c)
         s = reversed(s);
 }
 
-// The chord polygon, with every arc's sliver between chord and arc toggled:
-// exact for arcs, where a polygon would cut the corners.
+// Crossings of a ray from p towards +X, on the true arcs: each arc is cut
+// where it turns up or down, so every piece crosses a height at most once.
 bool contains(const Contour &c, Point p)
 {
     bool inside = false;
+    auto crossing = [&](Point u, Point v, double x) {
+        if ((u.y > p.y) != (v.y > p.y) && x > p.x)
+            inside = !inside;
+    };
     for (const Segment &s : c.segments) {
-        const Point a = s.start, b = s.end;
-        if ((a.y > p.y) != (b.y > p.y)) {
-            const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
-            if (x > p.x)
-                inside = !inside;
+        if (!isArc(s)) {
+            const Point a = s.start, b = s.end;
+            if ((a.y > p.y) != (b.y > p.y))
+                crossing(a, b, a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y));
+            continue;
         }
-        if (isArc(s)) {
-            const ArcShape arc = arcShape(s);
-            if (distance(p, arc.center) < arc.radius) {
-                const Point chord = b - a;
-                const double sideP = cross(chord, p - a);
-                const double sideArc = cross(chord, midpoint(s) - a);
-                if ((sideP > 0) == (sideArc > 0) && sideP != 0)
-                    inside = !inside;
-            }
+        const ArcShape arc = arcShape(s);
+        const double dy = p.y - arc.center.y;
+        if (std::fabs(dy) >= arc.radius)
+            continue;
+        const double w = std::sqrt(arc.radius * arc.radius - dy * dy);
+        // Angles where the arc turns: a quarter and three quarters of a turn.
+        std::vector<double> angles{arc.startAngle};
+        const double end = arc.startAngle + arc.sweep;
+        const double step = arc.sweep > 0 ? kPi : -kPi;
+        double turn = kPi / 2 + kPi * std::floor((arc.startAngle - kPi / 2) / kPi);
+        while ((arc.sweep > 0 && turn <= arc.startAngle) || (arc.sweep < 0 && turn < arc.startAngle))
+            turn += kPi;
+        if (arc.sweep < 0)
+            turn -= kPi;
+        for (; arc.sweep > 0 ? turn < end : turn > end; turn += step)
+            angles.push_back(turn);
+        angles.push_back(end);
+        for (size_t k = 0; k + 1 < angles.size(); ++k) {
+            const Point u = k == 0 ? s.start
+                                   : arc.center + Point{std::cos(angles[k]), std::sin(angles[k])} * arc.radius;
+            const Point v = k + 2 == angles.size()
+                                ? s.end
+                                : arc.center + Point{std::cos(angles[k + 1]), std::sin(angles[k + 1])} * arc.radius;
+            const double mid = (angles[k] + angles[k + 1]) / 2;
+            crossing(u, v, arc.center.x + (std::cos(mid) > 0 ? w : -w));
         }
     }
     return inside;
