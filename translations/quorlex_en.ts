@@ -58,7 +58,7 @@
     </message>
     <message>
         <source>小轮廓面积:</source>
-        <translation>Small contour area:</translation>
+        <translation>Small area:</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;M&lt;span style=&quot; vertical-align:super;&quot;&gt;2&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
@@ -66,11 +66,11 @@
     </message>
     <message>
         <source>中轮廓面积:</source>
-        <translation>Medium contour area:</translation>
+        <translation>Medium area:</translation>
     </message>
     <message>
         <source>大轮廓面积:</source>
-        <translation>Large contour area:</translation>
+        <translation>Large area:</translation>
     </message>
     <message>
         <source>ERROR</source>
@@ -93,43 +93,43 @@
     </message>
     <message>
         <source>4#-5#   割嘴</source>
-        <translation>Nozzles 4#-5#</translation>
+        <translation>4#-5#</translation>
     </message>
     <message>
         <source>5#-6#   割嘴</source>
-        <translation>Nozzles 5#-6#</translation>
+        <translation>5#-6#</translation>
     </message>
     <message>
         <source>6#-7#   割嘴</source>
-        <translation>Nozzles 6#-7#</translation>
+        <translation>6#-7#</translation>
     </message>
     <message>
         <source>7#-8#   割嘴</source>
-        <translation>Nozzles 7#-8#</translation>
+        <translation>7#-8#</translation>
     </message>
     <message>
         <source>8#-9#   割嘴</source>
-        <translation>Nozzles 8#-9#</translation>
+        <translation>8#-9#</translation>
     </message>
     <message>
         <source>9#-10#  割嘴</source>
-        <translation>Nozzles 9#-10#</translation>
+        <translation>9#-10#</translation>
     </message>
     <message>
         <source>10#-11# 割嘴</source>
-        <translation>Nozzles 10#-11#</translation>
+        <translation>10#-11#</translation>
     </message>
     <message>
         <source>11#-12# 割嘴</source>
-        <translation>Nozzles 11#-12#</translation>
+        <translation>11#-12#</translation>
     </message>
     <message>
         <source>12#-13# 割嘴</source>
-        <translation>Nozzles 12#-13#</translation>
+        <translation>12#-13#</translation>
     </message>
     <message>
         <source>13#-14# 割嘴</source>
-        <translation>Nozzles 13#-14#</translation>
+        <translation>13#-14#</translation>
     </message>
 </context>
 <context>
@@ -160,7 +160,7 @@
     </message>
     <message>
         <source>直径1.9mm割嘴(D1)</source>
-        <translation>Nozzle, 1.9 mm diameter (D1)</translation>
+        <translation>1.9 mm nozzle (D1)</translation>
     </message>
     <message>
         <source>切割工具:</source>
