@@ -119,6 +119,8 @@ int printHelp(const QString &name)
 std::unique_ptr<QCoreApplication> makeApplication(const CommandLine &line, int &argc, char *argv[])
 {
     const QString name = line.command.value(0);
+    if (line.help || line.version || !line.error.isEmpty())
+        return std::make_unique<QCoreApplication>(argc, argv);
     if (name == QLatin1String("read") || name == QLatin1String("xread")) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
