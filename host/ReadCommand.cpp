@@ -15,6 +15,7 @@ struct ReadOptions {
     QString program;
     QString jobPath;
     int dialect = 0;
+    bool dialectGiven = false;
     QString picture;  // base path of the .svg and .png files
 };
 
@@ -28,6 +29,7 @@ bool parseOptions(const QStringList &args, ReadOptions &options)
         } else if (arg == QLatin1String("--dialect") && hasValue) {
             bool ok = false;
             options.dialect = args.at(++i).toInt(&ok);
+            options.dialectGiven = true;
             if (!ok)
                 return false;
         } else if (arg == QLatin1String("--picture") && hasValue) {
@@ -82,18 +84,26 @@ int readCommand(const QStringList &args)
     QL_GcodeInterface *plugin = loadKerfGen();
     if (!plugin)
         return 1;
+    // Read with a dialect that does not exist, a program would come back
+    // under an empty name with another dialect's marking codes.
+    const int dialectCount = plugin->machineTypeNames().size();
+    if (options.dialectGiven && (options.dialect < 1 || options.dialect > dialectCount)) {
+        fail(QStringLiteral("there is no dialect %1: the dialects are 1 to %2 (quorlex-host list)")
+                 .arg(options.dialect).arg(dialectCount));
+        return 1;
+    }
 
     // The job gives the dialect, the settings the program was written with
     // (code ratio, marking offset), the sheet and the origin.
     Job job;
     if (!options.jobPath.isEmpty()) {
         QString error;
-        if (!loadJob(options.jobPath, plugin->machineTypeNames().size(), job, error)) {
+        if (!loadJob(options.jobPath, dialectCount, job, error)) {
             fail(error);
             return 1;
         }
     }
-    const int dialect = options.dialect > 0 ? options.dialect : (job.dialect > 0 ? job.dialect : 1);
+    const int dialect = options.dialectGiven ? options.dialect : (job.dialect > 0 ? job.dialect : 1);
     plugin->setMachineType(dialect);
     plugin->setParameters(job.settings);
     plugin->setSheet(job.sheet.get());
@@ -113,6 +123,11 @@ int readCommand(const QStringList &args)
     out() << QStringLiteral("program:      %1\n").arg(options.program)
           << QStringLiteral("dialect:      %1\n").arg(plugin->machineTypeName());
     printSummary(summary);
+    out().flush();
+    // Not an error (an empty program reads as empty), but most often the
+    // wrong file or the wrong dialect.
+    if (summary.rapids + summary.markings + summary.firstCuts + summary.cuts + summary.others == 0)
+        fail(QStringLiteral("no moves found: is this a cutting program for dialect %1?").arg(dialect));
 
     const ProgramPicture picture(*program, summary, job.sheet.get(),
                                  QStringLiteral("%1  ·  %2").arg(QFileInfo(options.program).fileName(),

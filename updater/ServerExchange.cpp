@@ -20,11 +20,6 @@ int timeoutMs = 30000;
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("updateWindow", text);
-}
-
 QNetworkReply *postJsonFollowing(QNetworkAccessManager *manager, const QString &url, const QJsonObject &object,
                                  int redirectsLeft)
 {
@@ -59,12 +54,14 @@ QString readServerUrl(const QString &configPath)
     const QString shownName = QStringLiteral("config.xml");
     QFile file(configPath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        UserMessage::show(UserMessage::Icon::Information, tr("Error"), tr("open %1 failed!").arg(shownName));
+        UserMessage::show(UserMessage::Icon::Information, QCoreApplication::translate("updateWindow", "Error"),
+                          QCoreApplication::translate("updateWindow", "open %1 failed!").arg(shownName));
         return QString();
     }
     QDomDocument document;
     if (!document.setContent(&file) || document.isNull()) {
-        UserMessage::show(UserMessage::Icon::Information, tr("Error"), tr("open %1 as xml failed!").arg(shownName));
+        UserMessage::show(UserMessage::Icon::Information, QCoreApplication::translate("updateWindow", "Error"),
+                          QCoreApplication::translate("updateWindow", "open %1 as xml failed!").arg(shownName));
         return QString();
     }
     const QDomNodeList updates = document.elementsByTagName(QStringLiteral("Update"));

@@ -1,6 +1,7 @@
 // The updater: started by the host without arguments of its own.
 #include "DownloadNetworkManager.h"
 #include "ServerExchange.h"
+#include "UserLanguage.h"
 #include "updateWindow.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The host's language (QUORLEX_LANG), else the user's locale.
+    UserLanguage::install();
     // An operator (or a test) on a slow or fast link may shorten or lengthen
     // the waits without any transfer.
     bool ok = false;

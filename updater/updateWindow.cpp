@@ -89,7 +89,7 @@ bool updateWindow::askServer()
         return false;
     const QJsonObject answer = ServerExchange::readReply(reply, sessionKey);
     if (ServerExchange::errorCode(answer) == 500) {
-        UserMessage::show(UserMessage::Icon::Information, QStringLiteral("ERROR"), QStringLiteral("Error Key!"));
+        UserMessage::show(UserMessage::Icon::Information, tr("ERROR"), tr("Error Key!"));
         return false;
     }
     if (answer.contains(QStringLiteral("download_url")))
