@@ -10,7 +10,9 @@ build="$root/build-fuzz"
 seconds="${FUZZ_SECONDS:-60}"
 targets="eia essi gen gen_conversion kerfgenx updater_reply"
 
-cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
+launcher=""
+if command -v ccache >/dev/null 2>&1; then launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; fi
+cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug $launcher >/dev/null
 for target in $targets; do
     cmake --build "$build" -j "$(nproc)" --target "fuzz_$target"
 done
