@@ -1,27 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "UserMessage.h"
-
-#include <QDir>
-#include <QFile>
-
-#include <unistd.h>
-
-namespace {
-
-QString scratchFolder()
-{
-    static const QString folder = [] {
-        // Messages would otherwise wait for a screen.
-        UserMessage::setSink([](UserMessage::Icon, const QString &, const QString &) {});
-        const QString path = QDir::temp().filePath(QStringLiteral("quorlex-fuzz-%1").arg(getpid()));
-        QDir().mkpath(path);
-        return path;
-    }();
-    return folder;
-}
-
-} // namespace
+#include "FuzzScratch.h"
 
 FuzzInput::FuzzInput(const uint8_t *data, size_t size, const char *fileName)
 {
@@ -34,9 +13,5 @@ FuzzInput::FuzzInput(const uint8_t *data, size_t size, const char *fileName)
     plugin.markOffset = Shx_Point(20.0, -5.0);
     plugin.backend = QStringLiteral("nc");
     markingEnd = second / 6;
-
-    path = scratchFolder() + QLatin1Char('/') + QLatin1String(fileName);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(reinterpret_cast<const char *>(data + skip), static_cast<qint64>(size - skip));
+    path = writeScratchFile(fileName, data + skip, size - skip);
 }

@@ -1,6 +1,7 @@
 #include "KerfgenxJob.h"
 
 #include "JsonFile.h"
+#include "QL_GcodeXInterface.h"
 #include "Shx_Arc.h"
 #include "Shx_Circle.h"
 #include "Shx_Line.h"
@@ -18,12 +19,27 @@ struct ParameterName {
     int id;
 };
 
+namespace P = QGX_Parameter;
+
 const ParameterName kParameterNames[] = {
-    {"CodeRatio", 0},       {"Decimals", 1},       {"PlateLength", 4},    {"PlateWidth", 5},
-    {"Thickness", 6},       {"Material", 7},       {"MachineWidth", 15},  {"CutSpeed", 20},
-    {"RapidSpeed", 21},     {"PathMarkSpeed", 22}, {"MarkSpeed", 23},     {"PathMarkerX", 24},
-    {"PathMarkerY", 25},    {"TextMarkerX", 26},   {"TextMarkerY", 27},   {"CheckPlate", 28},
-    {"ReturnToOrigin", 29}, {"TorchOffsetY", 35},
+    {"CodeRatio", P::CodeRatio},
+    {"Decimals", P::Decimals},
+    {"PlateLength", P::PlateLength},
+    {"PlateWidth", P::PlateWidth},
+    {"Thickness", P::Thickness},
+    {"Material", P::Material},
+    {"MachineWidth", P::MachineWidth},
+    {"CutSpeed", P::CutSpeed},
+    {"RapidSpeed", P::RapidSpeed},
+    {"PathMarkSpeed", P::PathMarkSpeed},
+    {"MarkSpeed", P::MarkSpeed},
+    {"PathMarkerX", P::PathMarkerX},
+    {"PathMarkerY", P::PathMarkerY},
+    {"TextMarkerX", P::TextMarkerX},
+    {"TextMarkerY", P::TextMarkerY},
+    {"CheckPlate", P::CheckPlate},
+    {"ReturnToOrigin", P::ReturnToOrigin},
+    {"TorchOffsetY", P::TorchOffsetY},
 };
 
 // Walks the JSON; the first problem found is kept and everything after it

@@ -25,7 +25,7 @@ void configureKerfgenx(QL_GcodeXInterface *plugin, KerfgenxJob &job, const QStri
 {
     plugin->setMachineType(job.family);
     plugin->setParameters(job.parameters);
-    plugin->setParameter(8, programPath);
+    plugin->setParameter(QGX_Parameter::FilePath, programPath);
     if (job.hasNozzleMap)
         plugin->setNozzleMap(job.nozzleMap);
     plugin->setExtraMap(job.extraMap);

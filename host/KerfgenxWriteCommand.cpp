@@ -12,11 +12,11 @@ struct ResultRow {
 };
 
 const ResultRow kResults[] = {
-    {16, "cut length:   %1 mm\n"},
-    {17, "rapid length: %1 mm\n"},
-    {19, "mark length:  %1 mm\n"},
-    {32, "pierces:      %1\n"},
-    {33, "line tally:   %1\n"},
+    {QGX_Parameter::TotalCutLength, "cut length:   %1 mm\n"},
+    {QGX_Parameter::TotalRapidLength, "rapid length: %1 mm\n"},
+    {QGX_Parameter::TotalMarkLength, "mark length:  %1 mm\n"},
+    {QGX_Parameter::PierceCount, "pierces:      %1\n"},
+    {QGX_Parameter::LineTally, "line tally:   %1\n"},
 };
 
 } // namespace

@@ -7,9 +7,8 @@ PACKAGES="
 cmake make g++ pkg-config
 qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
 libcrypto++-dev libdouble-conversion-dev
-libgtest-dev libbenchmark-dev
 clang libclang-rt-14-dev
-libcpp-httplib-dev curl xvfb xauth
+libcpp-httplib-dev curl
 libdxflib-dev
 fonts-wqy-microhei
 "

@@ -4,7 +4,9 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DQUORLEX_SANITIZE=ON >/dev/null
+# QUORLEX_WERROR=ON (as CI sets it) makes every compiler warning an error.
+cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DQUORLEX_SANITIZE=ON \
+    -DQUORLEX_WERROR="${QUORLEX_WERROR:-OFF}" >/dev/null
 cmake --build "$root/build-sanitize" -j "$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

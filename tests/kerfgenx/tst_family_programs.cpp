@@ -7,14 +7,18 @@
 
 #include <QtTest>
 
+namespace P = QGX_Parameter;
+
 namespace {
 
 void configure(KerfGenX &plugin, int family)
 {
     plugin.m_machineType = family;
-    plugin.setParameters({{0, 1.0}, {1, 2}, {4, 3000}, {5, 1500}, {6, 10}, {7, QStringLiteral("S235")},
-                          {8, QStringLiteral("/plans/plan1.mpg")}, {15, 1600}, {20, 2.0}, {21, 10.0}, {22, 3.0},
-                          {23, 5.0}, {29, true}});
+    plugin.setParameters({{P::CodeRatio, 1.0}, {P::Decimals, 2}, {P::PlateLength, 3000}, {P::PlateWidth, 1500},
+                          {P::Thickness, 10}, {P::Material, QStringLiteral("S235")},
+                          {P::FilePath, QStringLiteral("/plans/plan1.mpg")}, {P::MachineWidth, 1600},
+                          {P::CutSpeed, 2.0}, {P::RapidSpeed, 10.0}, {P::PathMarkSpeed, 3.0}, {P::MarkSpeed, 5.0},
+                          {P::ReturnToOrigin, true}});
     plugin.smallArea = 0.02;
 }
 
@@ -314,7 +318,7 @@ void TestFamilyPrograms::textDirectionIsNotScaled()
     QFETCH(QString, traverse);
     KerfGenX plugin;
     configure(plugin, family);
-    plugin.setParameter(0, ratio);
+    plugin.setParameter(P::CodeRatio, ratio);
     PlanFixture plan;
     QGX_PartTask *part = plan.part(QStringLiteral("P"));
     part->texts << QGX_TextRecord{QStringLiteral("AB"), {100, 100}, 30, 0};

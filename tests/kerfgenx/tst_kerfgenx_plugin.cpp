@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace P = QGX_Parameter;
+
 class TestKerfGenXPlugin : public QObject {
     Q_OBJECT
 
@@ -103,9 +105,13 @@ void TestKerfGenXPlugin::parameterTable_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<bool>("readable");
     QTest::addColumn<bool>("settable");
-    const QList<int> readBack = {4, 5, 6, 15};
-    const QList<int> resultsOnly = {16, 17, 18, 19, 32, 33, 34};
-    const QList<int> storeOnly = {0, 1, 2, 3, 7, 8, 9, 10, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 35};
+    const QList<int> readBack = {P::PlateLength, P::PlateWidth, P::Thickness, P::MachineWidth};
+    const QList<int> resultsOnly = {P::TotalCutLength, P::TotalRapidLength, P::SpareLength, P::TotalMarkLength,
+                                    P::PierceCount, P::LineTally, P::SpareCount};
+    const QList<int> storeOnly = {P::CodeRatio, P::Decimals, P::Param2, P::Param3, P::Material, P::FilePath,
+                                  P::Param9, P::Param10, P::CutSpeed, P::RapidSpeed, P::PathMarkSpeed,
+                                  P::MarkSpeed, P::PathMarkerX, P::PathMarkerY, P::TextMarkerX, P::TextMarkerY,
+                                  P::CheckPlate, P::ReturnToOrigin, P::Param30, P::Param31, P::TorchOffsetY};
     for (int id : readBack)
         QTest::addRow("id %d read back", id) << id << true << true;
     for (int id : resultsOnly)
@@ -130,15 +136,15 @@ void TestKerfGenXPlugin::parameterTable()
     if (settable)
         QCOMPARE(answer.toDouble(), 7.5);
     else
-        QCOMPARE(answer.toDouble(), id == 33 ? answer.toDouble() : 0.0); // the tally only grows
+        QCOMPARE(answer.toDouble(), id == P::LineTally ? answer.toDouble() : 0.0); // the tally only grows
 }
 
 void TestKerfGenXPlugin::parametersApplyInKeyOrder()
 {
-    plugin->setParameters({{4, QStringLiteral("2500")}, {5, 1250}, {6, true}});
-    QCOMPARE(plugin->parameter(4).toDouble(), 2500.0);
-    QCOMPARE(plugin->parameter(5).toDouble(), 1250.0);
-    QCOMPARE(plugin->parameter(6).toDouble(), 1.0);
+    plugin->setParameters({{P::PlateLength, QStringLiteral("2500")}, {P::PlateWidth, 1250}, {P::Thickness, true}});
+    QCOMPARE(plugin->parameter(P::PlateLength).toDouble(), 2500.0);
+    QCOMPARE(plugin->parameter(P::PlateWidth).toDouble(), 1250.0);
+    QCOMPARE(plugin->parameter(P::Thickness).toDouble(), 1.0);
 }
 
 void TestKerfGenXPlugin::geometrySetsOriginAndResetsTotals()
@@ -147,7 +153,8 @@ void TestKerfGenXPlugin::geometrySetsOriginAndResetsTotals()
     sheet.children << new Shx_Line({10, 20}, {3010, 20});
     plugin->setOrigin({1, 2});
     plugin->setGeometry(&sheet);
-    for (int id : {16, 17, 18, 19, 32, 34})
+    for (int id : {P::TotalCutLength, P::TotalRapidLength, P::SpareLength, P::TotalMarkLength, P::PierceCount,
+                   P::SpareCount})
         QCOMPARE(plugin->parameter(id).toDouble(), 0.0);
 
     // An empty container and a null one leave the origin alone; the origin
@@ -156,7 +163,8 @@ void TestKerfGenXPlugin::geometrySetsOriginAndResetsTotals()
     plugin->setGeometry(&empty);
     plugin->setGeometry(nullptr);
     plugin->setMachineType(3);
-    plugin->setParameters({{0, 1.0}, {1, 2}, {8, dir.filePath(QStringLiteral("origin.mpg"))}});
+    plugin->setParameters({{P::CodeRatio, 1.0}, {P::Decimals, 2},
+                           {P::FilePath, dir.filePath(QStringLiteral("origin.mpg"))}});
     QGX_ContourTask contour;
     Shx_Container path;
     path.children << new Shx_Line({20, 30}, {30, 30});
@@ -185,7 +193,7 @@ void TestKerfGenXPlugin::writeWithoutFamilyEmptiesFile()
     stale.write("old program\n");
     stale.close();
     plugin->setMachineType(family);
-    plugin->setParameter(8, path);
+    plugin->setParameter(P::FilePath, path);
     QVERIFY(!plugin->writeProgram({}));
     QCOMPARE(QFileInfo(path).size(), 0);
 }
@@ -193,14 +201,16 @@ void TestKerfGenXPlugin::writeWithoutFamilyEmptiesFile()
 void TestKerfGenXPlugin::writeToUnopenableFileFails()
 {
     plugin->setMachineType(3);
-    plugin->setParameter(8, dir.filePath(QStringLiteral("no/such/folder/plan.mpg")));
+    plugin->setParameter(P::FilePath, dir.filePath(QStringLiteral("no/such/folder/plan.mpg")));
     QVERIFY(!plugin->writeProgram({}));
 }
 
 void TestKerfGenXPlugin::totalsReadBackAfterWrite()
 {
     plugin->setMachineType(1);
-    plugin->setParameters({{0, 1.0}, {1, 2}, {8, dir.filePath(QStringLiteral("totals.mpg"))}, {28, false}, {29, false}});
+    plugin->setParameters({{P::CodeRatio, 1.0}, {P::Decimals, 2},
+                           {P::FilePath, dir.filePath(QStringLiteral("totals.mpg"))}, {P::CheckPlate, false},
+                           {P::ReturnToOrigin, false}});
     plugin->setGeometry(nullptr);
     plugin->setOrigin({0, 0});
     Shx_Container path;
@@ -211,17 +221,18 @@ void TestKerfGenXPlugin::totalsReadBackAfterWrite()
     Shx_Container moves;
     moves.children << new Shx_Line({200, 0}, {200, 30});
     single.moves = &moves;
-    const int tallyBefore = plugin->parameter(33).toInt();
+    const int tallyBefore = plugin->parameter(P::LineTally).toInt();
     QVERIFY(plugin->writeProgram({&contour, &single, nullptr}));
-    QVERIFY(qAbs(plugin->parameter(16).toDouble() - 180.0) < 1e-9);
-    QVERIFY2(qAbs(plugin->parameter(17).toDouble() - std::hypot(100.0, 50.0)) < 1e-9, qPrintable(plugin->parameter(17).toString()));
-    QCOMPARE(plugin->parameter(19).toDouble(), 0.0);
-    QCOMPARE(plugin->parameter(32).toInt(), 2);
-    QVERIFY(plugin->parameter(33).toInt() > tallyBefore);
+    QVERIFY(qAbs(plugin->parameter(P::TotalCutLength).toDouble() - 180.0) < 1e-9);
+    QVERIFY2(qAbs(plugin->parameter(P::TotalRapidLength).toDouble() - std::hypot(100.0, 50.0)) < 1e-9,
+             qPrintable(plugin->parameter(P::TotalRapidLength).toString()));
+    QCOMPARE(plugin->parameter(P::TotalMarkLength).toDouble(), 0.0);
+    QCOMPARE(plugin->parameter(P::PierceCount).toInt(), 2);
+    QVERIFY(plugin->parameter(P::LineTally).toInt() > tallyBefore);
 
     plugin->setGeometry(nullptr);
-    QCOMPARE(plugin->parameter(16).toDouble(), 0.0);
-    QCOMPARE(plugin->parameter(32).toInt(), 0);
+    QCOMPARE(plugin->parameter(P::TotalCutLength).toDouble(), 0.0);
+    QCOMPARE(plugin->parameter(P::PierceCount).toInt(), 0);
 }
 
 void TestKerfGenXPlugin::fixedAnswers()

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace P = QGX_Parameter;
+
 #include <memory>
 
 namespace {
@@ -31,7 +33,8 @@ QStringList describe(const Shx_Container &program)
 void configure(KerfGenX &plugin, int family, const QString &path)
 {
     plugin.m_machineType = family;
-    plugin.setParameters({{0, 1.0}, {1, 2}, {4, 3000}, {5, 1500}, {6, 4}, {8, path}, {15, 1500}, {20, 2.0}});
+    plugin.setParameters({{P::CodeRatio, 1.0}, {P::Decimals, 2}, {P::PlateLength, 3000}, {P::PlateWidth, 1500},
+                          {P::Thickness, 4}, {P::FilePath, path}, {P::MachineWidth, 1500}, {P::CutSpeed, 2.0}});
 }
 
 // A marking path, a text and a triangle; for family 2 a text, a hole and a

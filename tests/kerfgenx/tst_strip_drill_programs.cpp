@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace P = QGX_Parameter;
+
 namespace {
 
 using SpeedRows = QList<QMap<QVariant, QVariant>>;
@@ -16,9 +18,10 @@ using TorchMap = QMap<int, double>;
 void configure(KerfGenX &plugin, int family)
 {
     plugin.m_machineType = family;
-    plugin.setParameters({{0, 1.0}, {1, 2}, {4, 3000}, {5, 1500}, {6, 4}, {7, QStringLiteral("S235")},
-                          {8, QStringLiteral("/plans/plan2.mpg")}, {15, 1600}, {20, 2.0}, {21, 10.0}, {22, 3.0},
-                          {23, 5.0}});
+    plugin.setParameters({{P::CodeRatio, 1.0}, {P::Decimals, 2}, {P::PlateLength, 3000}, {P::PlateWidth, 1500},
+                          {P::Thickness, 4}, {P::Material, QStringLiteral("S235")},
+                          {P::FilePath, QStringLiteral("/plans/plan2.mpg")}, {P::MachineWidth, 1600},
+                          {P::CutSpeed, 2.0}, {P::RapidSpeed, 10.0}, {P::PathMarkSpeed, 3.0}, {P::MarkSpeed, 5.0}});
 }
 
 QMap<QVariant, QVariant> speedRow(const char *thickness, const char *speed)
@@ -243,8 +246,8 @@ void TestStripDrillPrograms::stripProgramKeepsHostOrigin()
     QFETCH(QStringList, wayBack);
     KerfGenX plugin;
     configure(plugin, 4);
-    plugin.setParameter(1, decimals);
-    plugin.setParameter(29, true);
+    plugin.setParameter(P::Decimals, decimals);
+    plugin.setParameter(P::ReturnToOrigin, true);
     plugin.origin = {5, 7};
     PlanFixture plan;
     QGX_PartTask *part = plan.part(QStringLiteral("S"));

@@ -1,0 +1,7 @@
+// Must not compile: a format the compiler cannot see cannot be checked.
+#include "TaskWriter.h"
+
+void writeBlock(TaskWriter &writer, const char *format)
+{
+    writer.emit(format, writer.nextBlock());
+}
