@@ -18,38 +18,38 @@ class QGX_Task;
 // and machine sizes (4, 5, 6, 15), which read back what was set.
 namespace QGX_Parameter {
 enum Id : int {
-    CodeRatio = 0,          // factor applied to every coordinate written
-    Decimals = 1,           // digits after the decimal point of every coordinate
-    Param2 = 2,             // stored only
-    Param3 = 3,             // stored only (text)
-    PlateLength = 4,
-    PlateWidth = 5,
-    Thickness = 6,
-    Material = 7,           // text
-    FilePath = 8,           // the program to write or read
-    Param9 = 9,             // stored only, 1 until set
-    Param10 = 10,           // stored only
-    MachineWidth = 15,      // working width (families 2 and 4)
-    TotalCutLength = 16,    // result
-    TotalRapidLength = 17,  // result
-    SpareLength = 18,       // result, always 0
-    TotalMarkLength = 19,   // result
-    CutSpeed = 20,          // metres per minute
-    RapidSpeed = 21,
-    PathMarkSpeed = 22,
-    MarkSpeed = 23,
-    PathMarkerX = 24,       // offset of the path marker, for reading programs back
-    PathMarkerY = 25,
-    TextMarkerX = 26,       // offset of the text marker, likewise
-    TextMarkerY = 27,
-    CheckPlate = 28,        // trace the sheet with traverses first
-    ReturnToOrigin = 29,    // end with a traverse back to the origin
-    Param30 = 30,           // stored only
-    Param31 = 31,           // stored only
-    PierceCount = 32,       // result
-    LineTally = 33,         // result
-    SpareCount = 34,        // result, always 0
-    TorchOffsetY = 35,      // Y from the origin to the torch after the highest nozzle distance
+    CodeRatio = 0,         // factor applied to every coordinate written
+    Decimals = 1,          // digits after the decimal point of every coordinate
+    Param2 = 2,            // stored only
+    Param3 = 3,            // stored only (text)
+    PlateLength = 4,       // plate length, mm
+    PlateWidth = 5,        // plate width, mm
+    Thickness = 6,         // plate thickness, mm
+    Material = 7,          // material name (text)
+    FilePath = 8,          // the program to write or read (text)
+    Param9 = 9,            // stored only, 1 until set
+    Param10 = 10,          // stored only
+    MachineWidth = 15,     // working width of the machine (families 2 and 4), mm
+    TotalCutLength = 16,   // result
+    TotalRapidLength = 17, // result
+    SpareLength = 18,      // result, always 0
+    TotalMarkLength = 19,  // result
+    CutSpeed = 20,         // metres per minute
+    RapidSpeed = 21,       // metres per minute
+    PathMarkSpeed = 22,    // metres per minute
+    MarkSpeed = 23,        // metres per minute
+    PathMarkerX = 24,      // offset of the path marker, for reading programs back
+    PathMarkerY = 25,      // offset of the path marker, for reading programs back
+    TextMarkerX = 26,      // offset of the text marker, for reading programs back
+    TextMarkerY = 27,      // offset of the text marker, for reading programs back
+    CheckPlate = 28,       // trace the sheet with traverses first (bool)
+    ReturnToOrigin = 29,   // end with a traverse back to the origin (bool)
+    Param30 = 30,          // stored only (bool)
+    Param31 = 31,          // stored only
+    PierceCount = 32,      // result
+    LineTally = 33,        // result
+    SpareCount = 34,       // result, always 0
+    TorchOffsetY = 35,     // Y from the origin to the torch after the highest nozzle distance
 };
 } // namespace QGX_Parameter
 

@@ -23,12 +23,12 @@
 // it open for classes with virtual operations.
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 
-#define FIELD(Class, field, Type, offset)                                                                   \
-    static_assert(std::is_same_v<decltype(Class::field), Type>, #Class "::" #field " changed its type");     \
+#define FIELD(Class, field, Type, offset)                                                                              \
+    static_assert(std::is_same_v<decltype(Class::field), Type>, #Class "::" #field " changed its type");               \
     static_assert(offsetof(Class, field) == (offset), #Class "::" #field " moved")
 
-#define RECORD(Class, size, align)                                                                          \
-    static_assert(sizeof(Class) == (size), #Class " changed its size");                                    \
+#define RECORD(Class, size, align)                                                                                     \
+    static_assert(sizeof(Class) == (size), #Class " changed its size");                                                \
     static_assert(alignof(Class) == (align), #Class " changed its alignment")
 
 // Plain records: no hidden pointer, fields from offset 0.

@@ -39,7 +39,7 @@ struct Operation {
     int slot;
 };
 
-#define OP(Class, name) Operation{#name, slotOf(&Class::name)}
+#define OP(Class, name) (Operation{#name, slotOf(&Class::name)})
 
 // A class that adds one operation after all of Base's: its slot is the
 // number of slots Base has.
@@ -69,6 +69,8 @@ private Q_SLOTS:
     void slotOrder();
 };
 
+// One operation per line, in slot order.
+// clang-format off
 void TestContractLayout::slotOrder_data()
 {
     QTest::addColumn<QList<Operation>>("operations");
@@ -76,12 +78,24 @@ void TestContractLayout::slotOrder_data()
     QTest::addColumn<int>("slotTotal");
 
     const QList<Operation> entity = {
-        OP(Shx_Entity, isArc),       OP(Shx_Entity, isLine),       OP(Shx_Entity, isCircle),
-        OP(Shx_Entity, isOtherKind), OP(Shx_Entity, startPoint),   OP(Shx_Entity, endPoint),
-        OP(Shx_Entity, centerPoint), OP(Shx_Entity, radius),       OP(Shx_Entity, startAngle),
-        OP(Shx_Entity, endAngle),    OP(Shx_Entity, bulge),        OP(Shx_Entity, length),
-        OP(Shx_Entity, moveKind),    OP(Shx_Entity, setMoveKind),  OP(Shx_Entity, isClockwise),
-        OP(Shx_Entity, updateBounds), OP(Shx_Entity, translate),   OP(Shx_Entity, spareHook),
+        OP(Shx_Entity, isArc),
+        OP(Shx_Entity, isLine),
+        OP(Shx_Entity, isCircle),
+        OP(Shx_Entity, isOtherKind),
+        OP(Shx_Entity, startPoint),
+        OP(Shx_Entity, endPoint),
+        OP(Shx_Entity, centerPoint),
+        OP(Shx_Entity, radius),
+        OP(Shx_Entity, startAngle),
+        OP(Shx_Entity, endAngle),
+        OP(Shx_Entity, bulge),
+        OP(Shx_Entity, length),
+        OP(Shx_Entity, moveKind),
+        OP(Shx_Entity, setMoveKind),
+        OP(Shx_Entity, isClockwise),
+        OP(Shx_Entity, updateBounds),
+        OP(Shx_Entity, translate),
+        OP(Shx_Entity, spareHook),
         OP(Shx_Entity, reverse),
     };
     const int entitySlots = kDestructorSlots + entity.size();
@@ -91,46 +105,76 @@ void TestContractLayout::slotOrder_data()
     QTest::newRow("Shx_Arc") << QList<Operation>{} << entitySlots << slotCount<Shx_Arc>();
     QTest::newRow("Shx_Circle") << QList<Operation>{} << entitySlots << slotCount<Shx_Circle>();
     const QList<Operation> container = {
-        OP(Shx_Container, isContainer), OP(Shx_Container, count), OP(Shx_Container, isEmpty),
+        OP(Shx_Container, isContainer),
+        OP(Shx_Container, count),
+        OP(Shx_Container, isEmpty),
     };
     QTest::newRow("Shx_Container") << container << entitySlots << slotCount<Shx_Container>();
 
     const QList<Operation> node = {
-        OP(XMLNode, firstAttributeName), OP(XMLNode, attribute), OP(XMLNode, name),     OP(XMLNode, value),
-        OP(XMLNode, valueText),          OP(XMLNode, setAttribute), OP(XMLNode, setName), OP(XMLNode, setValue),
-        OP(XMLNode, write),              OP(XMLNode, read),
+        OP(XMLNode, firstAttributeName),
+        OP(XMLNode, attribute),
+        OP(XMLNode, name),
+        OP(XMLNode, value),
+        OP(XMLNode, valueText),
+        OP(XMLNode, setAttribute),
+        OP(XMLNode, setName),
+        OP(XMLNode, setValue),
+        OP(XMLNode, write),
+        OP(XMLNode, read),
     };
     QTest::newRow("XMLNode") << node << 0 << slotCount<XMLNode>();
 
     const QList<Operation> gcode = {
-        OP(QL_GcodeInterface, setMachineType),   OP(QL_GcodeInterface, setFileName),
-        OP(QL_GcodeInterface, setSheet),         OP(QL_GcodeInterface, setOrigin),
-        OP(QL_GcodeInterface, machineTypeNames), OP(QL_GcodeInterface, machineTypeName),
-        OP(QL_GcodeInterface, defaultCodeRatio), OP(QL_GcodeInterface, machineFamily),
-        OP(QL_GcodeInterface, machineType),      OP(QL_GcodeInterface, cutLength),
-        OP(QL_GcodeInterface, rapidLength),      OP(QL_GcodeInterface, markLength),
-        OP(QL_GcodeInterface, pierceCount),      OP(QL_GcodeInterface, lineCount),
-        OP(QL_GcodeInterface, showSettingDialog), OP(QL_GcodeInterface, setParameters),
-        OP(QL_GcodeInterface, writeProgram),     OP(QL_GcodeInterface, readProgram),
+        OP(QL_GcodeInterface, setMachineType),
+        OP(QL_GcodeInterface, setFileName),
+        OP(QL_GcodeInterface, setSheet),
+        OP(QL_GcodeInterface, setOrigin),
+        OP(QL_GcodeInterface, machineTypeNames),
+        OP(QL_GcodeInterface, machineTypeName),
+        OP(QL_GcodeInterface, defaultCodeRatio),
+        OP(QL_GcodeInterface, machineFamily),
+        OP(QL_GcodeInterface, machineType),
+        OP(QL_GcodeInterface, cutLength),
+        OP(QL_GcodeInterface, rapidLength),
+        OP(QL_GcodeInterface, markLength),
+        OP(QL_GcodeInterface, pierceCount),
+        OP(QL_GcodeInterface, lineCount),
+        OP(QL_GcodeInterface, showSettingDialog),
+        OP(QL_GcodeInterface, setParameters),
+        OP(QL_GcodeInterface, writeProgram),
+        OP(QL_GcodeInterface, readProgram),
     };
     QTest::newRow("QL_GcodeInterface") << gcode << 0 << slotCount<QL_GcodeInterface>();
 
     const QList<Operation> gcodeX = {
-        OP(QL_GcodeXInterface, machineList),       OP(QL_GcodeXInterface, setMachineType),
-        OP(QL_GcodeXInterface, machineType),       OP(QL_GcodeXInterface, machineName),
-        OP(QL_GcodeXInterface, setGeometry),       OP(QL_GcodeXInterface, setOrigin),
-        OP(QL_GcodeXInterface, execSettingsDialog), OP(QL_GcodeXInterface, setExtraMap),
-        OP(QL_GcodeXInterface, setNozzleMap),      OP(QL_GcodeXInterface, nozzleMap),
-        OP(QL_GcodeXInterface, setParameters),     OP(QL_GcodeXInterface, setParameter),
-        OP(QL_GcodeXInterface, parameter),         OP(QL_GcodeXInterface, interfaceVersion),
-        OP(QL_GcodeXInterface, pluginKind),        OP(QL_GcodeXInterface, writeProgram),
-        OP(QL_GcodeXInterface, readProgram),       OP(QL_GcodeXInterface, setHostData),
+        OP(QL_GcodeXInterface, machineList),
+        OP(QL_GcodeXInterface, setMachineType),
+        OP(QL_GcodeXInterface, machineType),
+        OP(QL_GcodeXInterface, machineName),
+        OP(QL_GcodeXInterface, setGeometry),
+        OP(QL_GcodeXInterface, setOrigin),
+        OP(QL_GcodeXInterface, execSettingsDialog),
+        OP(QL_GcodeXInterface, setExtraMap),
+        OP(QL_GcodeXInterface, setNozzleMap),
+        OP(QL_GcodeXInterface, nozzleMap),
+        OP(QL_GcodeXInterface, setParameters),
+        OP(QL_GcodeXInterface, setParameter),
+        OP(QL_GcodeXInterface, parameter),
+        OP(QL_GcodeXInterface, interfaceVersion),
+        OP(QL_GcodeXInterface, pluginKind),
+        OP(QL_GcodeXInterface, writeProgram),
+        OP(QL_GcodeXInterface, readProgram),
+        OP(QL_GcodeXInterface, setHostData),
         OP(QL_GcodeXInterface, hostData),
     };
     QTest::newRow("QL_GcodeXInterface") << gcodeX << 0 << slotCount<QL_GcodeXInterface>();
 
     const QList<Operation> task = {
-        OP(QGX_Task, kind), OP(QGX_Task, position), OP(QGX_Task, position2), OP(QGX_Task, cutLength),
+        OP(QGX_Task, kind),
+        OP(QGX_Task, position),
+        OP(QGX_Task, position2),
+        OP(QGX_Task, cutLength),
         OP(QGX_Task, markLength),
     };
     const int taskSlots = kDestructorSlots + task.size();
@@ -138,13 +182,13 @@ void TestContractLayout::slotOrder_data()
     // The task kinds override, and add nothing.
     QTest::newRow("QGX_HoleTask") << QList<Operation>{} << taskSlots << slotCount<QGX_HoleTask>();
     QTest::newRow("QGX_ContourTask") << QList<Operation>{} << taskSlots << slotCount<QGX_ContourTask>();
-    QTest::newRow("QGX_SingleContourTask")
-        << QList<Operation>{} << taskSlots << slotCount<QGX_SingleContourTask>();
-    QTest::newRow("QGX_SeparatingCutTask")
-        << QList<Operation>{} << taskSlots << slotCount<QGX_SeparatingCutTask>();
+    QTest::newRow("QGX_SingleContourTask") << QList<Operation>{} << taskSlots << slotCount<QGX_SingleContourTask>();
+    QTest::newRow("QGX_SeparatingCutTask") << QList<Operation>{} << taskSlots << slotCount<QGX_SeparatingCutTask>();
     QTest::newRow("QGX_StripTask") << QList<Operation>{} << taskSlots << slotCount<QGX_StripTask>();
     QTest::newRow("QGX_PartTask") << QList<Operation>{} << taskSlots << slotCount<QGX_PartTask>();
 }
+
+// clang-format on
 
 // Row by row: each operation sits in the slot its place in the table gives
 // it, and the class has no slot beyond the table's last.
@@ -155,11 +199,10 @@ void TestContractLayout::slotOrder()
     QFETCH(int, slotTotal);
     for (int i = 0; i < operations.size(); ++i) {
         const Operation &op = operations.at(i);
-        QVERIFY2(op.slot == firstSlot + i,
-                 qPrintable(QStringLiteral("%1 is in slot %2; the host calls it in slot %3")
-                                .arg(QLatin1String(op.name))
-                                .arg(op.slot)
-                                .arg(firstSlot + i)));
+        QVERIFY2(op.slot == firstSlot + i, qPrintable(QStringLiteral("%1 is in slot %2; the host calls it in slot %3")
+                                                          .arg(QLatin1String(op.name))
+                                                          .arg(op.slot)
+                                                          .arg(firstSlot + i)));
     }
     QCOMPARE(slotTotal, firstSlot + operations.size());
 }
