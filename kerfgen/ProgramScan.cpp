@@ -6,16 +6,26 @@
 
 namespace {
 
+// What a line holds, as far as the scan cares, one flag per kind of character.
+enum : unsigned char { kG = 1, kOther = 2, kUnderscore = 4, kNul = 8, kLineBreak = 16 };
+
+struct CharTable {
+    unsigned char kind[256] = {};
+    constexpr CharTable()
+    {
+        kind[static_cast<unsigned char>('G')] = kG;
+        for (char c : {'+', '-', 'N', 'F', 'K', 'D'})
+            kind[static_cast<unsigned char>(c)] = kOther;
+        kind[static_cast<unsigned char>('_')] = kUnderscore;
+        kind[0] = kNul;
+        kind[static_cast<unsigned char>('\n')] = kLineBreak;
+    }
+};
+constexpr CharTable kChars;
+
 bool containsText(std::string_view text, std::string_view part)
 {
     return text.find(part) != std::string_view::npos;
-}
-
-// "GENERAL_DATA" anywhere from the first "G" on; the "_" is looked for first
-// because a G-code line almost never holds one.
-bool holdsGeneralData(std::string_view fromFirstG)
-{
-    return fromFirstG.find('_') != std::string_view::npos && containsText(fromFirstG, "GENERAL_DATA");
 }
 
 } // namespace
@@ -39,17 +49,34 @@ void ProgramScan::feed(const char *data, std::size_t size)
             }
             continue;
         }
+        // One look at each byte: where the line ends, and what it holds up
+        // to its first NUL.
         const std::size_t most = std::min(kLine, size);
-        const void *lineBreak = std::memchr(data, '\n', most);
-        if (!lineBreak && most < kLine) {
+        constexpr std::size_t kNone = ~std::size_t(0);
+        unsigned seen = 0;
+        std::size_t nul = kNone;
+        std::size_t end = 0;
+        while (end < most) {
+            const unsigned kind = kChars.kind[static_cast<unsigned char>(data[end++])];
+            if (kind & kLineBreak)
+                break;
+            if (kind & kNul) {
+                if (nul == kNone)
+                    nul = end - 1;
+            } else if (nul == kNone) {
+                seen |= kind;
+            }
+        }
+        const bool lineBreak = data[end - 1] == '\n';
+        if (!lineBreak && end < kLine) {
             std::memcpy(m_carry, data, size);
             m_carried = size;
             return;
         }
-        const std::size_t take = lineBreak ? static_cast<const char *>(lineBreak) - data + 1 : kLine;
-        line(data, take);
-        data += take;
-        size -= take;
+        const std::size_t visible = nul != kNone ? nul : (lineBreak ? end - 1 : end);
+        count(std::string_view(data, visible), seen);
+        data += end;
+        size -= end;
     }
 }
 
@@ -62,15 +89,20 @@ void ProgramScan::finish()
 
 void ProgramScan::line(const char *text, std::size_t size)
 {
-    ++m_lines;
     // A reader of C strings sees a line up to its first NUL.
     if (const void *nul = std::memchr(text, '\0', size))
         size = static_cast<const char *>(nul) - text;
-    const std::string_view visible(text, size);
+    unsigned seen = 0;
+    for (std::size_t k = 0; k < size; ++k)
+        seen |= kChars.kind[static_cast<unsigned char>(text[k])];
+    count(std::string_view(text, size), seen);
+}
 
-    const std::size_t firstG = visible.find('G');
-    if (firstG != std::string_view::npos) {
-        if (holdsGeneralData(visible.substr(firstG))) {
+void ProgramScan::count(std::string_view visible, unsigned seen)
+{
+    ++m_lines;
+    if (seen & kG) {
+        if ((seen & kUnderscore) && containsText(visible, "GENERAL_DATA")) {
             if (m_kind == Kind::Unknown)
                 m_kind = Kind::Gen;
             m_stopped = true;
@@ -79,7 +111,7 @@ void ProgramScan::line(const char *text, std::size_t size)
         }
         return;
     }
-    if (visible.find_first_of("+-NFKD") != std::string_view::npos)
+    if (seen & kOther)
         return;
     if (containsText(visible, "10") || containsText(visible, "ZPMCESSI"))
         m_markingEnd = m_lines;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 // What a look over the whole program tells before it is read, gathered from
 // the bytes as they are read instead: the kind of file and the last line that
@@ -28,7 +29,11 @@ public:
 private:
     static constexpr std::size_t kLine = 99;
 
+    // A line put together from bytes handed over in turns.
     void line(const char *text, std::size_t size);
+    // Counts one line: its visible part (up to a NUL) and the kinds of
+    // character found in it.
+    void count(std::string_view visible, unsigned seen);
 
     Kind m_kind = Kind::Unknown;
     int m_markingEnd = -1;
