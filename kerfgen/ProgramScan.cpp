@@ -7,7 +7,7 @@
 namespace {
 
 // What a line holds, as far as the scan cares, one flag per kind of character.
-enum : unsigned char { kG = 1, kOther = 2, kUnderscore = 4, kNul = 8, kLineBreak = 16 };
+enum : unsigned char { kG = 1, kOther = 2, kUnderscore = 4 };
 
 struct CharTable {
     unsigned char kind[256] = {};
@@ -17,8 +17,6 @@ struct CharTable {
         for (char c : {'+', '-', 'N', 'F', 'K', 'D'})
             kind[static_cast<unsigned char>(c)] = kOther;
         kind[static_cast<unsigned char>('_')] = kUnderscore;
-        kind[0] = kNul;
-        kind[static_cast<unsigned char>('\n')] = kLineBreak;
     }
 };
 constexpr CharTable kChars;
@@ -49,32 +47,24 @@ void ProgramScan::feed(const char *data, std::size_t size)
             }
             continue;
         }
-        // One look at each byte: where the line ends, and what it holds up
-        // to its first NUL.
         const std::size_t most = std::min(kLine, size);
-        constexpr std::size_t kNone = ~std::size_t(0);
-        unsigned seen = 0;
-        std::size_t nul = kNone;
-        std::size_t end = 0;
-        while (end < most) {
-            const unsigned kind = kChars.kind[static_cast<unsigned char>(data[end++])];
-            if (kind & kLineBreak)
-                break;
-            if (kind & kNul) {
-                if (nul == kNone)
-                    nul = end - 1;
-            } else if (nul == kNone) {
-                seen |= kind;
-            }
-        }
-        const bool lineBreak = data[end - 1] == '\n';
-        if (!lineBreak && end < kLine) {
+        const void *lineBreak = std::memchr(data, '\n', most);
+        if (!lineBreak && most < kLine) {
             std::memcpy(m_carry, data, size);
             m_carried = size;
             return;
         }
-        const std::size_t visible = nul != kNone ? nul : (lineBreak ? end - 1 : end);
-        count(std::string_view(data, visible), seen);
+        const std::size_t end = lineBreak ? static_cast<const char *>(lineBreak) - data + 1 : kLine;
+        // Nearly every line of a program is a move: a G-code line begins
+        // with its "G" and holds no "_" (so no GENERAL_DATA), an ESSI move
+        // begins with its sign and holds no "G". Either is counted without
+        // looking further; any other line is looked at whole.
+        if (data[0] == 'G' && !std::memchr(data, '_', end))
+            count(kG);
+        else if ((data[0] == '+' || data[0] == '-') && !std::memchr(data, 'G', end))
+            count(kOther);
+        else
+            line(data, end);
         data += end;
         size -= end;
     }
@@ -89,30 +79,29 @@ void ProgramScan::finish()
 
 void ProgramScan::line(const char *text, std::size_t size)
 {
-    // A reader of C strings sees a line up to its first NUL.
     if (const void *nul = std::memchr(text, '\0', size))
         size = static_cast<const char *>(nul) - text;
+    const std::string_view visible(text, size);
     unsigned seen = 0;
-    for (std::size_t k = 0; k < size; ++k)
-        seen |= kChars.kind[static_cast<unsigned char>(text[k])];
-    count(std::string_view(text, size), seen);
-}
-
-void ProgramScan::count(std::string_view visible, unsigned seen)
-{
-    ++m_lines;
-    if (seen & kG) {
-        if ((seen & kUnderscore) && containsText(visible, "GENERAL_DATA")) {
-            if (m_kind == Kind::Unknown)
-                m_kind = Kind::Gen;
-            m_stopped = true;
-        } else if (m_kind == Kind::Unknown) {
-            m_kind = Kind::Eia;
-        }
+    for (char c : visible)
+        seen |= kChars.kind[static_cast<unsigned char>(c)];
+    if ((seen & kG) && (seen & kUnderscore) && containsText(visible, "GENERAL_DATA")) {
+        ++m_lines;
+        if (m_kind == Kind::Unknown)
+            m_kind = Kind::Gen;
+        m_stopped = true;
         return;
     }
-    if (seen & kOther)
-        return;
-    if (containsText(visible, "10") || containsText(visible, "ZPMCESSI"))
+    count(seen);
+    const bool endsMarking = !(seen & (kG | kOther))
+        && (containsText(visible, "10") || containsText(visible, "ZPMCESSI"));
+    if (endsMarking)
         m_markingEnd = m_lines;
+}
+
+void ProgramScan::count(unsigned seen)
+{
+    ++m_lines;
+    if ((seen & kG) && m_kind == Kind::Unknown)
+        m_kind = Kind::Eia;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
 
 // What a look over the whole program tells before it is read, gathered from
 // the bytes as they are read instead: the kind of file and the last line that
@@ -29,11 +28,12 @@ public:
 private:
     static constexpr std::size_t kLine = 99;
 
-    // A line put together from bytes handed over in turns.
+    // Looks at a whole line, up to its first NUL (which a reader of C
+    // strings takes for its end).
     void line(const char *text, std::size_t size);
-    // Counts one line: its visible part (up to a NUL) and the kinds of
-    // character found in it.
-    void count(std::string_view visible, unsigned seen);
+    // Counts one line that holds the kinds of character seen; a "G" decides
+    // the kind of file if nothing has.
+    void count(unsigned seen);
 
     Kind m_kind = Kind::Unknown;
     int m_markingEnd = -1;
