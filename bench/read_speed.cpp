@@ -1,143 +1,196 @@
-// Reads a generated one-million-line incremental EIA program (lines and
-// arcs, 3 decimals) and an ESSI program of the same length back through the
-// plug-in's readProgram, and reports lines per second, the peak memory the
-// read adds, and the memory the entities read keep. With a folder argument
-// the generated programs stay there (with a copy of the EIA program cleaned
-// for interpreters that want a feed word and no compensation codes), so that
-// bench/read_compare.sh can hand the same file to other G-code readers.
+// Reads a generated one-million-line G-code program and an ESSI program of the
+// same contours through the plug-in's readProgram, and sets each read beside
+// references that read the same file, in interleaved runs:
+//  - LinuxCNC's G-code interpreter rs274 (Debian package linuxcnc-uspace),
+//    when it is installed, on the G-code file; it must find as many motions
+//    as the reader finds entities, or the comparison is not made;
+//  - a floor: the same file read line by line with fgets, nothing built.
+// Prints the median [min, max] of each one's seconds and of the ratio within
+// each round of runs, in wall time and in processor time (on a shared machine
+// the second is the steadier), and the memory the first read adds beside what
+// its entities keep. With a folder argument the programs stay there.
+#include "ChildProcess.h"
 #include "KerfGen.h"
 #include "ProcessMemory.h"
+#include "ReadPrograms.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <malloc.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kLines = 1000000;
-constexpr int kMovesPerContour = 996; // + rapid, side, tool on, tool off
+using Clock = std::chrono::steady_clock;
 
-// The i-th move of a contour: straight lines of varying length between
-// quarter arcs that turn the tool around their centre, so the path stays
-// on the sheet and every arc is consistent (end on the circle).
-void eiaMove(std::FILE *f, int i)
+double secondsSince(Clock::time_point start)
 {
-    const double r = 5.0 + (i % 97) * 0.013;
-    if (i % 2 == 0) {
-        const double d = 10.0 + (i % 89) * 0.007;
-        std::fprintf(f, "G01 X%.3f Y%.3f\n", (i % 4 == 0) ? d : -d, (i % 8 < 4) ? 1.5 : -1.5);
-        return;
-    }
-    // Counter-clockwise quarter from the angle 90 * q to 90 * (q + 1).
-    static const int dx[4] = {-1, -1, 1, 1}, dy[4] = {1, -1, -1, 1};
-    static const int ci[4] = {-1, 0, 1, 0}, cj[4] = {0, -1, 0, 1};
-    const int q = (i / 2) % 4;
-    std::fprintf(f, "G03 X%.3f Y%.3f I%.3f J%.3f\n", dx[q] * r, dy[q] * r, ci[q] * r, cj[q] * r);
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// A program of exactly kLines lines as the dialect 1 writer lays it out.
-void writeEia(const QString &path, bool forInterpreters)
+double cpuSeconds()
 {
-    std::FILE *f = std::fopen(QFile::encodeName(path).constData(), "w");
-    int lines = 0;
-    if (forInterpreters) {
-        std::fputs("G21 G91 F1000\n", f);
-        ++lines;
-    } else {
-        std::fputs("G92 X0 Y0\nG21\nG91\n", f);
-        lines += 3;
-    }
-    for (int contour = 0; lines < kLines - 1; ++contour) {
-        std::fprintf(f, "G00 X%.3f Y%.3f\n", 25.0 + (contour % 7) * 0.125, (contour % 2) ? -12.5 : 12.5);
-        ++lines;
-        if (!forInterpreters) {
-            std::fputs("G41\nM07\n", f);
-            lines += 2;
-        }
-        for (int i = 0; i < kMovesPerContour && lines < kLines - 3; ++i, ++lines)
-            eiaMove(f, i);
-        if (!forInterpreters) {
-            std::fputs("M08\nG40\n", f);
-            lines += 2;
-        }
-    }
-    while (lines < kLines - 1) {
-        std::fputs("G01 X1.000 Y0.000\n", f);
-        ++lines;
-    }
-    std::fputs("M02\n", f);
-    std::fclose(f);
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
 }
 
-// The same shape in ESSI code (ratio 10, whole tenths of a millimetre).
-void writeEssi(const QString &path)
+// Wall and processor seconds of one run.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+template <class Work>
+Timing timed(Work work)
 {
-    std::FILE *f = std::fopen(QFile::encodeName(path).constData(), "w");
-    int lines = 0;
-    for (int contour = 0; lines < kLines - 1; ++contour) {
-        std::fprintf(f, "5\n%+d%+d\n6\n29\n7\n", 250 + contour % 7, (contour % 2) ? -125 : 125);
-        lines += 5;
-        for (int i = 0; i < kMovesPerContour && lines < kLines - 3; ++i, ++lines) {
-            const int r = 50 + i % 97;
-            if (i % 2 == 0) {
-                const int d = 100 + i % 89;
-                std::fprintf(f, "%+d%+d\n", (i % 4 == 0) ? d : -d, (i % 8 < 4) ? 15 : -15);
-            } else {
-                static const int dx[4] = {-1, -1, 1, 1}, dy[4] = {1, -1, -1, 1};
-                static const int ci[4] = {-1, 0, 1, 0}, cj[4] = {0, -1, 0, 1};
-                const int q = (i / 2) % 4;
-                std::fprintf(f, "%+d%+d%+d%+d+\n", dx[q] * r, dy[q] * r, ci[q] * r, cj[q] * r);
-            }
-        }
-        std::fputs("8\n38\n", f);
-        lines += 2;
-    }
-    while (lines < kLines) {
-        std::fputs("5\n", f);
-        ++lines;
-    }
-    std::fclose(f);
+    const double cpu = cpuSeconds();
+    const Clock::time_point start = Clock::now();
+    work();
+    return {secondsSince(start), cpuSeconds() - cpu};
 }
 
-void measure(const char *label, int dialect, double ratio, const QString &path)
+struct Spread {
+    double median, min, max;
+};
+
+Spread spread(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+    return {median, values.front(), values.back()};
+}
+
+// One read through the plug-in, the way the host asks for it.
+struct PluginRead {
+    Timing time;
+    int entities = 0;
+    long peakAddedKib = 0;
+    long keptKib = 0;
+};
+
+PluginRead readThroughPlugin(int dialect, double ratio, const QString &path, bool freshMemory = false)
 {
     KerfGen plugin;
     plugin.setMachineType(dialect);
     plugin.setParameters({{QStringLiteral("CodeRatio"), ratio}});
-    plugin.setSheet(nullptr);
     plugin.setFileName(path);
+    PluginRead read;
+    // What earlier reads freed goes back to the system: this read takes its
+    // memory from the system as a first read does, and is counted alone.
+    if (freshMemory)
+        malloc_trim(0);
+    const long before = statusKb("VmRSS:");
+    resetPeak();
+    Shx_Container *result = nullptr;
+    read.time = timed([&] { plugin.readProgram(&result); });
+    std::unique_ptr<Shx_Container> program(result);
+    read.peakAddedKib = statusKb("VmHWM:") - before;
+    read.keptKib = statusKb("VmRSS:") - before;
+    read.entities = program ? program->count() : 0;
+    return read;
+}
 
-    double best = 0.0;
-    long peakAdded = 0;
-    long kept = 0;
-    int entities = 0;
-    for (int run = 0; run < 3; ++run) {
-        const long before = statusKb("VmRSS:");
-        resetPeak();
-        QElapsedTimer timer;
-        timer.start();
-        Shx_Container *result = nullptr;
-        plugin.readProgram(&result);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        std::unique_ptr<Shx_Container> program(result);
-        const long after = statusKb("VmRSS:");
-        const long peak = statusKb("VmHWM:");
-        // Memory from the first run: later runs reuse what the first freed.
-        if (run == 0) {
-            peakAdded = peak - before;
-            kept = after - before;
+Timing fgetsFloor(const QString &path)
+{
+    return timed([&] {
+        std::FILE *f = std::fopen(QFile::encodeName(path).constData(), "r");
+        char line[100];
+        while (fgets_unlocked(line, sizeof line, f)) {
         }
-        if (run == 0 || seconds < best)
-            best = seconds;
-        entities = program ? program->count() : 0;
+        std::fclose(f);
+    });
+}
+
+// How many motions rs274 finds in the file: its canonical calls that move.
+long rs274Motions(const std::string &rs274, const QString &program, const QString &canon)
+{
+    if (!runChild({rs274, "-g", QFile::encodeName(program).toStdString(), QFile::encodeName(canon).toStdString()})
+             .ok)
+        return -1;
+    QFile file(canon);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    long motions = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (line.contains("STRAIGHT_TRAVERSE(") || line.contains("STRAIGHT_FEED(") || line.contains("ARC_FEED("))
+            ++motions;
     }
-    std::printf("%-6s %9d %9d %8.3f %12.0f %14ld %14ld\n", label, kLines, entities, best, kLines / best, peakAdded,
-                kept);
+    return motions;
+}
+
+struct Reference {
+    const char *name;
+    bool floor; // does less than the reader: the reader's time is compared to it
+    std::function<Timing()> run;
+    std::vector<Timing> times;
+};
+
+std::vector<double> pick(const std::vector<Timing> &times, double Timing::*which)
+{
+    std::vector<double> values;
+    for (const Timing &time : times)
+        values.push_back(time.*which);
+    return values;
+}
+
+void printReference(const Reference &reference, const std::vector<Timing> &ours, double Timing::*which)
+{
+    const Spread theirs = spread(pick(reference.times, which));
+    std::vector<double> ratios;
+    for (std::size_t run = 0; run < ours.size(); ++run) {
+        const double their = reference.times[run].*which, our = ours[run].*which;
+        ratios.push_back(reference.floor ? our / their : their / our);
+    }
+    const Spread factor = spread(ratios);
+    std::printf("  %-8s %-18s %7.3f s [%.3f, %.3f]  %s %.1fx [%.1f, %.1f]\n", which == &Timing::wall ? "wall" : "cpu",
+                reference.name, theirs.median, theirs.min, theirs.max,
+                reference.floor ? "ours takes" : "ours is faster", factor.median, factor.min, factor.max);
+}
+
+void report(const char *label, const QString &path, int dialect, double ratio, std::vector<Reference> references,
+            int runs, const PluginRead &first)
+{
+    std::vector<Timing> ours;
+    for (int run = 0; run < runs; ++run) {
+        ours.push_back(readThroughPlugin(dialect, ratio, path).time);
+        for (Reference &reference : references)
+            reference.times.push_back(reference.run());
+    }
+    std::printf("%s, dialect %d: %d lines, %d entities, %d runs, median [min, max]\n", label, dialect, kProgramLines,
+                first.entities, runs);
+    for (double Timing::*which : {&Timing::wall, &Timing::cpu}) {
+        const Spread own = spread(pick(ours, which));
+        std::printf("  %-8s %-18s %7.3f s [%.3f, %.3f]  %.2f M lines/s\n", which == &Timing::wall ? "wall" : "cpu",
+                    "our reader", own.median, own.min, own.max, kProgramLines / own.median / 1e6);
+        for (const Reference &reference : references)
+            printReference(reference, ours, which);
+    }
+    // The runs above take memory that earlier reads gave back to the heap, as
+    // a host that has read before does; a first read takes it from the system.
+    std::printf("  first read, memory fresh from the system: %.3f s wall, %.3f s cpu", first.time.wall,
+                first.time.cpu);
+    for (const Reference &reference : references) {
+        if (!reference.floor)
+            std::printf("; %s is %.1fx its cpu time", reference.name,
+                        spread(pick(reference.times, &Timing::cpu)).median / first.time.cpu);
+    }
+    std::printf("\n  memory: the first read adds at most %.1f MiB, its entities keep %.1f MiB\n",
+                first.peakAddedKib / 1024.0, first.keptKib / 1024.0);
 }
 
 } // namespace
@@ -147,15 +200,36 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir scratch;
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path());
-    const QString eia = folder.filePath(QStringLiteral("eia.nc"));
+    const char *runsText = std::getenv("READ_BENCH_RUNS");
+    const int runs = std::max(1, runsText ? std::atoi(runsText) : 5);
+    const QString eia = folder.filePath(QStringLiteral("eia.ngc"));
     const QString essi = folder.filePath(QStringLiteral("essi.txt"));
-    writeEia(eia, false);
-    writeEia(folder.filePath(QStringLiteral("eia-interpreters.ngc")), true);
-    writeEssi(essi);
+    writeEiaProgram(eia);
+    writeEssiProgram(essi);
+    const PluginRead fresh = readThroughPlugin(1, 1.0, eia, true);
 
-    std::printf("%-6s %9s %9s %8s %12s %14s %14s\n", "reader", "lines", "entities", "seconds", "lines/s",
-                "peak adds KiB", "entities KiB");
-    measure("EIA", 1, 1.0, eia);
-    measure("ESSI", 2, 10.0, essi);
+    std::vector<Reference> eiaReferences;
+    const std::string rs274 = findOnPath("rs274");
+    if (rs274.empty()) {
+        std::printf("rs274: not installed, not compared (apt-get install linuxcnc-uspace)\n");
+    } else {
+        const long motions = rs274Motions(rs274, eia, folder.filePath(QStringLiteral("eia.canon")));
+        const int entities = fresh.entities;
+        if (motions != entities) {
+            std::printf("rs274: finds %ld motions where the reader finds %d entities: not compared\n", motions,
+                        entities);
+        } else {
+            std::printf("rs274: finds the same %ld motions in the same file\n", motions);
+            const std::string file = QFile::encodeName(eia).toStdString();
+            eiaReferences.push_back({"rs274 (LinuxCNC)", false, [rs274, file] {
+                                         const ChildRun run = runChild({rs274, "-g", file, "/dev/null"});
+                                         return Timing{run.seconds, run.cpuSeconds};
+                                     }, {}});
+        }
+    }
+    eiaReferences.push_back({"fgets floor", true, [eia] { return fgetsFloor(eia); }, {}});
+    report("G-code", eia, 1, 1.0, eiaReferences, runs, fresh);
+    report("ESSI", essi, 2, 10.0, {{"fgets floor", true, [essi] { return fgetsFloor(essi); }, {}}}, runs,
+           readThroughPlugin(2, 10.0, essi, true));
     return 0;
 }

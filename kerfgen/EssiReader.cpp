@@ -292,7 +292,9 @@ Shx_Point ProgramReader::parseEssiPair(std::string_view &token)
     for (double &value : values) {
         if (at >= token.size())
             break;
-        const size_t next = std::min(token.find_first_of("+-", at + 1), token.size());
+        size_t next = at + 1;
+        while (next < token.size() && !isSign(token[next]))
+            ++next;
         const double magnitude = leadingNumber(token.substr(at + 1, next - at - 1));
         value = (token[at] == '-' ? -magnitude : magnitude) / ratio;
         at = next;

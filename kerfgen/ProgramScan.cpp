@@ -6,16 +6,24 @@
 
 namespace {
 
+// What a line holds, as far as the scan cares, one flag per kind of character.
+enum : unsigned char { kG = 1, kOther = 2, kUnderscore = 4 };
+
+struct CharTable {
+    unsigned char kind[256] = {};
+    constexpr CharTable()
+    {
+        kind[static_cast<unsigned char>('G')] = kG;
+        for (char c : {'+', '-', 'N', 'F', 'K', 'D'})
+            kind[static_cast<unsigned char>(c)] = kOther;
+        kind[static_cast<unsigned char>('_')] = kUnderscore;
+    }
+};
+constexpr CharTable kChars;
+
 bool containsText(std::string_view text, std::string_view part)
 {
     return text.find(part) != std::string_view::npos;
-}
-
-// "GENERAL_DATA" anywhere from the first "G" on; the "_" is looked for first
-// because a G-code line almost never holds one.
-bool holdsGeneralData(std::string_view fromFirstG)
-{
-    return fromFirstG.find('_') != std::string_view::npos && containsText(fromFirstG, "GENERAL_DATA");
 }
 
 } // namespace
@@ -46,10 +54,19 @@ void ProgramScan::feed(const char *data, std::size_t size)
             m_carried = size;
             return;
         }
-        const std::size_t take = lineBreak ? static_cast<const char *>(lineBreak) - data + 1 : kLine;
-        line(data, take);
-        data += take;
-        size -= take;
+        const std::size_t end = lineBreak ? static_cast<const char *>(lineBreak) - data + 1 : kLine;
+        // Nearly every line of a program is a move: a G-code line begins
+        // with its "G" and holds no "_" (so no GENERAL_DATA), an ESSI move
+        // begins with its sign and holds no "G". Either is counted without
+        // looking further; any other line is looked at whole.
+        if (data[0] == 'G' && !std::memchr(data, '_', end))
+            count(kG);
+        else if ((data[0] == '+' || data[0] == '-') && !std::memchr(data, 'G', end))
+            count(kOther);
+        else
+            line(data, end);
+        data += end;
+        size -= end;
     }
 }
 
@@ -62,25 +79,29 @@ void ProgramScan::finish()
 
 void ProgramScan::line(const char *text, std::size_t size)
 {
-    ++m_lines;
-    // A reader of C strings sees a line up to its first NUL.
     if (const void *nul = std::memchr(text, '\0', size))
         size = static_cast<const char *>(nul) - text;
     const std::string_view visible(text, size);
-
-    const std::size_t firstG = visible.find('G');
-    if (firstG != std::string_view::npos) {
-        if (holdsGeneralData(visible.substr(firstG))) {
-            if (m_kind == Kind::Unknown)
-                m_kind = Kind::Gen;
-            m_stopped = true;
-        } else if (m_kind == Kind::Unknown) {
-            m_kind = Kind::Eia;
-        }
+    unsigned seen = 0;
+    for (char c : visible)
+        seen |= kChars.kind[static_cast<unsigned char>(c)];
+    if ((seen & kG) && (seen & kUnderscore) && containsText(visible, "GENERAL_DATA")) {
+        ++m_lines;
+        if (m_kind == Kind::Unknown)
+            m_kind = Kind::Gen;
+        m_stopped = true;
         return;
     }
-    if (visible.find_first_of("+-NFKD") != std::string_view::npos)
-        return;
-    if (containsText(visible, "10") || containsText(visible, "ZPMCESSI"))
+    count(seen);
+    const bool endsMarking = !(seen & (kG | kOther))
+        && (containsText(visible, "10") || containsText(visible, "ZPMCESSI"));
+    if (endsMarking)
         m_markingEnd = m_lines;
+}
+
+void ProgramScan::count(unsigned seen)
+{
+    ++m_lines;
+    if ((seen & kG) && m_kind == Kind::Unknown)
+        m_kind = Kind::Eia;
 }

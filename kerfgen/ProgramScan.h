@@ -28,7 +28,12 @@ public:
 private:
     static constexpr std::size_t kLine = 99;
 
+    // Looks at a whole line, up to its first NUL (which a reader of C
+    // strings takes for its end).
     void line(const char *text, std::size_t size);
+    // Counts one line that holds the kinds of character seen; a "G" decides
+    // the kind of file if nothing has.
+    void count(unsigned seen);
 
     Kind m_kind = Kind::Unknown;
     int m_markingEnd = -1;
