@@ -11,12 +11,12 @@
 void printCutStart(ProgramWriter &writer, const ContourMember &member, bool kerfRight, int argument)
 {
     for (const SideText &text : member.start) {
-        if (text.left)
+        if (text.left.text)
             emitNumbered(writer, member.numbering, text.forSide(kerfRight), argument);
     }
 }
 
-void printMove(ProgramWriter &writer, const ContourMember &member, const char *format, const MoveTexts &t)
+void printMove(ProgramWriter &writer, const ContourMember &member, const LineFormat &format, const MoveTexts &t)
 {
     emitMove(writer, member.numbering, format, t);
 }

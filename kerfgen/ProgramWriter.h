@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <memory>
 
 class KerfGen;
 class Shx_Entity;
@@ -34,6 +35,10 @@ public:
     // by the newlines of the format itself (not of its arguments). False when
     // no file is open.
     bool emit(const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+    // Appends text that is already formatted and raises lineCount by
+    // `lines`. False when no file is open.
+    bool write(const char *text, std::size_t size, int lines);
 
     // Coordinate text of a length in millimetres, scaled by codeRatio with
     // `decimals` digits; a "+" in front when withSign is set.
@@ -85,4 +90,7 @@ public:
     bool markingRefusalShown = false; // a dialect that cannot mark says so once
     Shx_Point markingEnd;             // where the last marking move ended in the drawing
     bool markingEndKnown = false;
+    // The program file's buffer: large, so the text reaches the disk in
+    // large blocks.
+    std::unique_ptr<char[]> fileBuffer;
 };
