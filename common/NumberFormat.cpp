@@ -73,14 +73,23 @@ PrintedNumber::PrintedNumber(double value, double ratio, unsigned decimals)
 
 char *PrintedNumber::printFast(char *out, bool withSign) const
 {
-    // Digits backwards, padded so that at least one stands before the point.
+    // Digits backwards, two at a time, padded so that at least one stands
+    // before the point.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
     char digits[24];
     int count = 0;
     std::uint64_t rest = m_units;
-    do {
-        digits[count++] = char('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
+    while (rest >= 10) {
+        const unsigned pair = unsigned(rest % 100) * 2;
+        rest /= 100;
+        digits[count++] = kPairs[pair + 1];
+        digits[count++] = kPairs[pair];
+    }
+    // One digit is left, or none when the last pair used up the number.
+    if (rest != 0 || count == 0)
+        digits[count++] = char('0' + rest);
     while (count <= int(m_decimals))
         digits[count++] = '0';
 

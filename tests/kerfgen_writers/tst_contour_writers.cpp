@@ -125,6 +125,8 @@ void ContourWritersTest::moveTexts_data()
                       "N11 Q=P10 (LASER ON)\nN13 G41 D1\nN15 G02 X30 Y0 I5.0 J0.0\n");
     QTest::newRow("71 point completion") << 71 << 0 << 1.0 << "" << rapidCut
                                          << QByteArray("G00X10.Y0.\nG01X10.Y0.\n");
+    QTest::newRow("71 number beyond the fast range, completed") << 71 << 0 << 1.0 << "" << "L 0 0 1e20 0"
+                                                                  << QByteArray("G01X100000000000000000000.Y0.\n");
     QTest::newRow("72 numbered 3, 5, 7") << 72 << 0 << 1.0 << "" << rapidCut
                                          << QByteArray("N3 G00 X10 Y0\nN5 G01 X10 Y0\n");
     QTest::newRow("73 thick plate") << 73 << 0 << 1.0 << "t=8" << cutRapidCut
