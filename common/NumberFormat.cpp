@@ -22,6 +22,19 @@ constexpr double kPowersOf10[kFastDecimals + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1
 // shift. False when the result is kFastUnits or more.
 bool wholeUnits(double x, unsigned decimals, std::uint64_t &units)
 {
+    // Usually the double product decides: below 2^32 it is within 2^-22 of
+    // the exact one, so unless it lies within 2^-20 of a half the two round
+    // alike. Near a half (and on ties) the exact product decides.
+    const double scaled = (x < 0.0 ? -x : x) * kPowersOf10[decimals];
+    if (scaled < 4294967296.0) {
+        const std::uint64_t whole = std::uint64_t(scaled);
+        const double fraction = scaled - double(whole);
+        if (fraction < 0.5 - 0x1p-20 || fraction > 0.5 + 0x1p-20) {
+            units = whole + (fraction > 0.5 ? 1 : 0);
+            return true;
+        }
+    }
+
     std::uint64_t bits = 0;
     std::memcpy(&bits, &x, sizeof bits);
     const int biased = int((bits >> 52) & 0x7ff);
