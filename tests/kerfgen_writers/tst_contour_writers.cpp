@@ -2,12 +2,25 @@
 // incremental program never drifts from its own printed numbers.
 #include "WriterFixture.h"
 
+#include "ContourWriterFormat.h"
 #include "DialectCatalogue.h"
 #include "Shx_Circle.h"
 #include "Shx_Line.h"
 
 #include <QRegularExpression>
 #include <QtTest>
+
+// The check every move, marking and extra format passes when its table
+// compiles: it must refuse a format that does not fit its column.
+static_assert(fits(LineFormat("N%d G01 X%s Y%s\n"), 2, 0, 2), "a numbered move fits");
+static_assert(!fits(LineFormat("G01 X%s\n"), 0, 0, 2), "a coordinate missing");
+static_assert(!fits(LineFormat("G01 X%s Y%d\n"), 0, 0, 2), "a whole number after the coordinates");
+static_assert(!fits(LineFormat("N%d M13\n"), 0, 0, 0), "a line number where the row numbers none");
+static_assert(!fits(LineFormat("G04 K%d\n"), 2, 0, 0), "a value no writer hands over");
+static_assert(!fits(LineFormat("G01 X%f Y%s\n"), 0, 0, 2), "a conversion the writer does not print");
+static_assert(LineFormat("M08\nG40\n").lines == 2 && LineFormat("\nN%dG1X%sY%s").lines == 1
+                  && LineFormat("%%\n").lines == 1 && LineFormat("%%d").extras == 0,
+              "lines are the format's own newlines");
 
 class ContourWritersTest : public QObject {
     Q_OBJECT
