@@ -35,8 +35,8 @@ constexpr bool cutFormatsFit(const MoveFormats &formats, int words)
 }
 
 struct ContourMember;
-using CutWriter = void (*)(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
-using RapidWriter = void (*)(ProgramWriter &, const ContourMember &, const MoveTexts &);
+using CutWriter = void (*)(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &, bool kerfRight);
+using RapidWriter = void (*)(ProgramWriter &, const ContourMember &, const MoveNumbers &);
 
 // One member of the contour-writer family: the texts a dialect prints for a
 // move, and the named writer of its real extras where it has any.
@@ -65,23 +65,23 @@ inline bool cutStartDue(const ProgramWriter &writer)
 // The cut-start texts; `argument` fills a "%d" after the line number (the
 // dwell of dialect 49).
 void printCutStart(ProgramWriter &writer, const ContourMember &member, bool kerfRight, int argument = 0);
-void printMove(ProgramWriter &writer, const ContourMember &member, const LineFormat &format, const MoveTexts &t);
-void plainCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t, bool kerfRight);
-void plainRapid(ProgramWriter &writer, const ContourMember &member, const MoveTexts &t);
+void printMove(ProgramWriter &writer, const ContourMember &member, const LineFormat &format, const MoveNumbers &t);
+void plainCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t, bool kerfRight);
+void plainRapid(ProgramWriter &writer, const ContourMember &member, const MoveNumbers &t);
 
 // Named writers of the members with extras.
-void essiCut(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
-void essiRapid(ProgramWriter &, const ContourMember &, const MoveTexts &);
-void cut47(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
-void cut49(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
-void rapid62(ProgramWriter &, const ContourMember &, const MoveTexts &);
-void cut65(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
-void rapid65(ProgramWriter &, const ContourMember &, const MoveTexts &);
-void cut66(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
-void rapid68(ProgramWriter &, const ContourMember &, const MoveTexts &);
-void cut69(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
-void cut70(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
-void cut73(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveTexts &, bool kerfRight);
+void essiCut(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &, bool kerfRight);
+void essiRapid(ProgramWriter &, const ContourMember &, const MoveNumbers &);
+void cut47(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &, bool kerfRight);
+void cut49(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &, bool kerfRight);
+void rapid62(ProgramWriter &, const ContourMember &, const MoveNumbers &);
+void cut65(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &, bool kerfRight);
+void rapid65(ProgramWriter &, const ContourMember &, const MoveNumbers &);
+void cut66(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &, bool kerfRight);
+void rapid68(ProgramWriter &, const ContourMember &, const MoveNumbers &);
+void cut69(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &, bool kerfRight);
+void cut70(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &, bool kerfRight);
+void cut73(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &, bool kerfRight);
 
 // Whether a dialect list such as "1 4-12 14" names the dialect; shared by
 // the marking tables.

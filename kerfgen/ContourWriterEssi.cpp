@@ -33,7 +33,7 @@ const EssiCodes &codes(const ProgramWriter &writer)
 
 } // namespace
 
-void essiCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+void essiCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
              bool kerfRight)
 {
     const EssiCodes &c = codes(writer);
@@ -44,7 +44,7 @@ void essiCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entit
     printMove(writer, member, member.formats.cutFormat(entity), t);
 }
 
-void essiRapid(ProgramWriter &writer, const ContourMember &member, const MoveTexts &t)
+void essiRapid(ProgramWriter &writer, const ContourMember &member, const MoveNumbers &t)
 {
     const EssiCodes &c = codes(writer);
     if (writer.lastMoveKind == 0)

@@ -53,7 +53,7 @@ static_assert(callsFit(), "a dialect 73 call takes no arguments");
 
 } // namespace
 
-void cut47(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+void cut47(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
            bool kerfRight)
 {
     const bool afterRapid = writer.lastMoveKind == 1;
@@ -68,7 +68,7 @@ void cut47(ProgramWriter &writer, const ContourMember &member, const Shx_Entity 
     printMove(writer, member, formats.cutFormat(entity), t);
 }
 
-void cut49(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+void cut49(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
            bool kerfRight)
 {
     if (cutStartDue(writer))
@@ -76,20 +76,20 @@ void cut49(ProgramWriter &writer, const ContourMember &member, const Shx_Entity 
     printMove(writer, member, member.formats.cutFormat(entity), t);
 }
 
-void rapid62(ProgramWriter &writer, const ContourMember &member, const MoveTexts &t)
+void rapid62(ProgramWriter &writer, const ContourMember &member, const MoveNumbers &t)
 {
     // The torch-off line comes before every rapid, cut or no cut before it.
     emitAll(writer, member.numbering, member.end);
     printMove(writer, member, member.formats.rapid, t);
 }
 
-void rapid65(ProgramWriter &writer, const ContourMember &member, const MoveTexts &t)
+void rapid65(ProgramWriter &writer, const ContourMember &member, const MoveNumbers &t)
 {
     plainRapid(writer, member, t);
     writer.contourStartPending = true;
 }
 
-void cut65(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+void cut65(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
            bool kerfRight)
 {
     if (cutStartDue(writer) && writer.firstCutPending) {
@@ -106,7 +106,7 @@ void cut65(ProgramWriter &writer, const ContourMember &member, const Shx_Entity 
     printCutStart(writer, member, kerfRight);
 }
 
-void cut66(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+void cut66(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
            bool kerfRight)
 {
     if (cutStartDue(writer)) {
@@ -122,7 +122,7 @@ void cut66(ProgramWriter &writer, const ContourMember &member, const Shx_Entity 
     writer.contourStartPending = false;
 }
 
-void rapid68(ProgramWriter &writer, const ContourMember &member, const MoveTexts &t)
+void rapid68(ProgramWriter &writer, const ContourMember &member, const MoveNumbers &t)
 {
     if (writer.lastMoveKind == 2)
         emitAll(writer, member.numbering, member.end);
@@ -132,7 +132,7 @@ void rapid68(ProgramWriter &writer, const ContourMember &member, const MoveTexts
     printLine(writer, member.formats.rapid, numbers, &t);
 }
 
-void cut69(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+void cut69(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
            bool kerfRight)
 {
     if (cutStartDue(writer)) {
@@ -143,7 +143,7 @@ void cut69(ProgramWriter &writer, const ContourMember &member, const Shx_Entity 
     printMove(writer, member, member.formats.cutFormat(entity), t);
 }
 
-void cut70(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+void cut70(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
            bool kerfRight)
 {
     // The first-cut code follows the rapid itself; the laser is then
@@ -156,7 +156,7 @@ void cut70(ProgramWriter &writer, const ContourMember &member, const Shx_Entity 
     printMove(writer, member, member.formats.cutFormat(entity), t);
 }
 
-void cut73(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+void cut73(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
            bool kerfRight)
 {
     if (cutStartDue(writer)) {

@@ -52,7 +52,7 @@ void flush(ProgramWriter &writer, char *line, char *&p, int lines)
 
 } // namespace
 
-void printLine(ProgramWriter &writer, const LineFormat &format, const int *numbers, const MoveTexts *t)
+void printLine(ProgramWriter &writer, const LineFormat &format, const int *numbers, const MoveNumbers *t)
 {
     if (!format.text || !writer.file)
         return;
@@ -123,14 +123,14 @@ void emitNumbered(ProgramWriter &writer, Numbering numbering, const LineFormat &
     printLine(writer, format, numbers, nullptr);
 }
 
-void emitMove(ProgramWriter &writer, Numbering numbering, const LineFormat &format, const MoveTexts &t)
+void emitMove(ProgramWriter &writer, Numbering numbering, const LineFormat &format, const MoveNumbers &t)
 {
     const int n = lineNumber(writer, numbering);
     const int numbers[2] = {n, n + 1};
     printLine(writer, format, numbers, &t);
 }
 
-MoveTexts moveTexts(const ProgramWriter &writer, const Shx_Entity &entity, const Shx_Point &start,
+MoveNumbers moveNumbers(const ProgramWriter &writer, const Shx_Entity &entity, const Shx_Point &start,
                     const Shx_Point &end, const NumberStyle &style)
 {
     const Shx_Point &origin = writer.plugin->origin;
@@ -138,7 +138,7 @@ MoveTexts moveTexts(const ProgramWriter &writer, const Shx_Entity &entity, const
     const unsigned decimals = writer.plugin->decimals;
 
     const Shx_Point xy = end - (style.xy == Measure::FromOrigin ? origin : start);
-    MoveTexts t;
+    MoveNumbers t;
     t.style = &style;
     t.x = PrintedNumber(xy.x, ratio, decimals);
     t.y = PrintedNumber(xy.y, ratio, decimals);

@@ -42,7 +42,7 @@ struct NumberStyle {
 
 // The printed numbers of one move: X and Y, and I and J for an arc, each
 // rounded once; the text and the tool position both come from them.
-struct MoveTexts {
+struct MoveNumbers {
     PrintedNumber x, y, i, j;
     bool arc = false;
     const NumberStyle *style = nullptr;
@@ -56,7 +56,7 @@ struct MoveTexts {
 
 // The numbers of a move from `start` to `end` (the entity's own points, taken
 // once by the caller: an arc computes them with trigonometry).
-MoveTexts moveTexts(const ProgramWriter &writer, const Shx_Entity &entity, const Shx_Point &start,
+MoveNumbers moveNumbers(const ProgramWriter &writer, const Shx_Entity &entity, const Shx_Point &start,
                     const Shx_Point &end, const NumberStyle &style);
 
 int lineNumber(const ProgramWriter &writer, Numbering numbering);
@@ -117,14 +117,14 @@ constexpr bool fits(const LineFormat &format, int words, int extras, int coordin
 // Prints one format: its "N%d" words get the line numbers in `numbers`, the
 // other "%d" the values after them, "%s" the move's X, Y, I and J. The line
 // counter grows by the format's own newlines. A null format prints nothing.
-void printLine(ProgramWriter &writer, const LineFormat &format, const int *numbers, const MoveTexts *t);
+void printLine(ProgramWriter &writer, const LineFormat &format, const int *numbers, const MoveNumbers *t);
 
 // Prints one format of a dialect table. Its "N%" words get consecutive line
 // numbers starting at the numbering's current value (a format printing two
 // lines numbers both before the call); `extra` fills a further "%d".
 void emitNumbered(ProgramWriter &writer, Numbering numbering, const LineFormat &format, int extra = 0);
 // The same for a move format, with the move's numbers.
-void emitMove(ProgramWriter &writer, Numbering numbering, const LineFormat &format, const MoveTexts &t);
+void emitMove(ProgramWriter &writer, Numbering numbering, const LineFormat &format, const MoveNumbers &t);
 
 // Prints each non-null text of a short list, in order.
 template <typename Texts>

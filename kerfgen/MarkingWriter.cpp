@@ -102,7 +102,7 @@ void ProgramWriter::writeMarkingMove(Shx_Entity *entity, bool traverse)
     }
 
     const Shx_Point end = entity->endPoint();
-    const MoveTexts t = moveTexts(*this, *entity, start, end, style->numbers);
+    const MoveNumbers t = moveNumbers(*this, *entity, start, end, style->numbers);
     const LineFormat &format = traverse ? style->traverse
                                : !entity->isArc() ? style->line
                                : entity->isClockwise() ? style->clockwise
