@@ -35,7 +35,8 @@ constexpr bool cutFormatsFit(const MoveFormats &formats, int words)
 }
 
 struct ContourMember;
-using CutWriter = void (*)(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &, bool kerfRight);
+using CutWriter = void (*)(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &,
+                           bool kerfRight);
 using RapidWriter = void (*)(ProgramWriter &, const ContourMember &, const MoveNumbers &);
 
 // One member of the contour-writer family: the texts a dialect prints for a
@@ -66,7 +67,8 @@ inline bool cutStartDue(const ProgramWriter &writer)
 // dwell of dialect 49).
 void printCutStart(ProgramWriter &writer, const ContourMember &member, bool kerfRight, int argument = 0);
 void printMove(ProgramWriter &writer, const ContourMember &member, const LineFormat &format, const MoveNumbers &t);
-void plainCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t, bool kerfRight);
+void plainCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
+              bool kerfRight);
 void plainRapid(ProgramWriter &writer, const ContourMember &member, const MoveNumbers &t);
 
 // Named writers of the members with extras.
