@@ -33,7 +33,8 @@ public:
 
     // Prints a printf-style format to the program file and raises lineCount
     // by the newlines of the format itself (not of its arguments). False when
-    // no file is open.
+    // no file is open. The dialect tables' formats go through printLine
+    // instead (ContourWriterFormat.h), which prints them by hand.
     bool emit(const char *format, ...) __attribute__((format(printf, 2, 3)));
 
     // Appends text that is already formatted and raises lineCount by
