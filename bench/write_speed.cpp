@@ -1,10 +1,11 @@
 // Writes a generated sheet of one million moves (lines and arcs, 3 decimals,
 // ratio 1) in dialect 1 and the ESSI dialects 2 and 3, and sets each write
-// beside a floor: a plain C loop that writes the same program from the same
-// geometry with fprintf. The floor's file is checked against the plug-in's
-// (size, line count, bytes) before any figure is given. Runs alternate
-// between the two, on fresh geometry each time; every figure is the ratio of
-// one run pair, reported as median, min and max over the runs.
+// beside two references that write the same program from the same geometry:
+// the floor, a plain C loop printing with fprintf, and the hand limit, the
+// same loop with digits made by hand into a large buffer. Each reference's
+// file is checked against the plug-in's (size, line count, bytes) before any
+// figure is given. Runs take turns, on fresh geometry each time; every
+// figure is the ratio within one run, reported as median, min and max.
 #include "Geometry.h"
 #include "KerfGen.h"
 #include "ProcessMemory.h"
@@ -18,7 +19,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -86,48 +89,136 @@ double printed(double v)
     return std::round(v * 1000.0) / 1000.0;
 }
 
-// The floor: the same program from the same geometry, joined to the tool
-// position as the plug-in joins it, every number through fprintf.
-double floorSeconds(const QString &path, const DialectTexts &d, Sheet &sheet)
+// The floor prints with the C library.
+class FprintfSink {
+public:
+    explicit FprintfSink(const QString &path) : m_file(std::fopen(QFile::encodeName(path).constData(), "w")) {}
+    ~FprintfSink() { std::fclose(m_file); }
+    void text(const char *s) { std::fputs(s, m_file); }
+    void move(const char *format, const double *v, bool arc)
+    {
+        if (arc)
+            std::fprintf(m_file, format, v[0], v[1], v[2], v[3]);
+        else
+            std::fprintf(m_file, format, v[0], v[1]);
+    }
+
+private:
+    std::FILE *m_file;
+};
+
+// The hand limit: the same formats read by hand, digits made by hand, into
+// a large buffer written in blocks.
+class HandSink {
+public:
+    explicit HandSink(const QString &path)
+        : m_file(std::fopen(QFile::encodeName(path).constData(), "w")), m_buffer(std::size_t(1) << 18)
+    {
+    }
+    ~HandSink()
+    {
+        std::fwrite(m_buffer.data(), 1, m_used, m_file);
+        std::fclose(m_file);
+    }
+    void text(const char *s) { put(s, std::strlen(s)); }
+    void move(const char *format, const double *v, bool)
+    {
+        char line[256];
+        char *p = line;
+        for (const char *f = format; *f; ++f) {
+            if (*f != '%') {
+                *p++ = *f;
+                continue;
+            }
+            const bool withSign = f[1] == '+';
+            f += withSign ? 4 : 3; // "%+.3f" or "%.3f"
+            p = number(p, *v++, withSign);
+        }
+        put(line, std::size_t(p - line));
+    }
+
+private:
+    static char *number(char *p, double v, bool withSign)
+    {
+        if (v < 0.0)
+            *p++ = '-';
+        else if (withSign)
+            *p++ = '+';
+        unsigned long long units = (unsigned long long)std::llround(std::fabs(v) * 1000.0);
+        char digits[24];
+        int count = 0;
+        do {
+            digits[count++] = char('0' + units % 10);
+            units /= 10;
+        } while (units != 0 || count < 4);
+        while (count > 3)
+            *p++ = digits[--count];
+        *p++ = '.';
+        while (count > 0)
+            *p++ = digits[--count];
+        return p;
+    }
+    void put(const char *s, std::size_t n)
+    {
+        if (m_used + n > m_buffer.size()) {
+            std::fwrite(m_buffer.data(), 1, m_used, m_file);
+            m_used = 0;
+        }
+        std::memcpy(m_buffer.data() + m_used, s, n);
+        m_used += n;
+    }
+
+    std::FILE *m_file;
+    std::vector<char> m_buffer;
+    std::size_t m_used = 0;
+};
+
+// A reference: the same program from the same geometry, joined to the tool
+// position as the plug-in joins it, printed through the sink.
+template <typename Sink>
+double referenceSeconds(const QString &path, const DialectTexts &d, Sheet &sheet)
 {
     QElapsedTimer timer;
     timer.start();
-    std::FILE *f = std::fopen(QFile::encodeName(path).constData(), "w");
-    std::fputs(d.header, f);
-    Shx_Point current(0.0, 0.0, 0.0);
-    int last = 0; // 0 nothing yet, 1 rapid, 2 cut
-    for (ContourRecord *record : sheet.parts) {
-        const Shx_Point entry = record->path->children.first()->startPoint();
-        const Shx_Point step = entry - current;
-        if (current.distanceTo(entry) >= kMinimumLength) {
-            std::fputs(last == 0 ? d.rapidFirst : last == 2 ? d.rapidAfterCut : "", f);
-            std::fprintf(f, d.rapid, step.x, step.y);
-            current = current + Shx_Point(printed(step.x), printed(step.y), 0.0);
-            last = 1;
-        }
-        for (Shx_Entity *entity : record->path->children) {
-            if (entity->isArc())
-                entity->translate(current - entity->startPoint());
-            else
-                static_cast<Shx_Line *>(entity)->start = current;
-            if (entity->length() < kMinimumLength)
-                continue;
-            std::fputs(last == 0 ? d.cutStart : last == 1 ? d.cutAfterRapid : "", f);
-            const Shx_Point start = entity->startPoint();
-            const Shx_Point move = entity->endPoint() - start;
-            if (entity->isArc()) {
-                const Shx_Point centre = entity->centerPoint() - start;
-                std::fprintf(f, entity->isClockwise() ? d.clockwise : d.counterClockwise, move.x, move.y, centre.x,
-                             centre.y);
-            } else {
-                std::fprintf(f, d.line, move.x, move.y);
+    {
+        Sink sink(path);
+        sink.text(d.header);
+        Shx_Point current(0.0, 0.0, 0.0);
+        int last = 0; // 0 nothing yet, 1 rapid, 2 cut
+        for (ContourRecord *record : sheet.parts) {
+            const Shx_Point entry = record->path->children.first()->startPoint();
+            const Shx_Point step = entry - current;
+            if (current.distanceTo(entry) >= kMinimumLength) {
+                sink.text(last == 0 ? d.rapidFirst : last == 2 ? d.rapidAfterCut : "");
+                const double values[] = {step.x, step.y};
+                sink.move(d.rapid, values, false);
+                current = current + Shx_Point(printed(step.x), printed(step.y), 0.0);
+                last = 1;
             }
-            current = start + Shx_Point(printed(move.x), printed(move.y), 0.0);
-            last = 2;
+            for (Shx_Entity *entity : record->path->children) {
+                if (entity->isArc())
+                    entity->translate(current - entity->startPoint());
+                else
+                    static_cast<Shx_Line *>(entity)->start = current;
+                if (entity->length() < kMinimumLength)
+                    continue;
+                sink.text(last == 0 ? d.cutStart : last == 1 ? d.cutAfterRapid : "");
+                const Shx_Point start = entity->startPoint();
+                const Shx_Point move = entity->endPoint() - start;
+                if (entity->isArc()) {
+                    const Shx_Point centre = entity->centerPoint() - start;
+                    const double values[] = {move.x, move.y, centre.x, centre.y};
+                    sink.move(entity->isClockwise() ? d.clockwise : d.counterClockwise, values, true);
+                } else {
+                    const double values[] = {move.x, move.y};
+                    sink.move(d.line, values, false);
+                }
+                current = start + Shx_Point(printed(move.x), printed(move.y), 0.0);
+                last = 2;
+            }
         }
+        sink.text(d.footer);
     }
-    std::fputs(d.footer, f);
-    std::fclose(f);
     return timer.nsecsElapsed() / 1e9;
 }
 
@@ -167,6 +258,24 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
+// "0.265 (0.247-0.350)": median, min and max of a set of ratios.
+std::string spread(const std::vector<double> &ratios)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f (%.3f-%.3f)", median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                  *std::max_element(ratios.begin(), ratios.end()));
+    return text;
+}
+
+// A reference is only a reference if it wrote the same text: same size and
+// line count as the plug-in's program (and, as it happens, the same bytes).
+const char *compared(const QByteArray &program, const QByteArray &reference)
+{
+    if (program.size() != reference.size() || program.count('\n') != reference.count('\n'))
+        return nullptr;
+    return program == reference ? "same bytes" : "same size";
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -176,49 +285,49 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString pluginPath = dir.filePath(QStringLiteral("program.nc"));
     const QString floorPath = dir.filePath(QStringLiteral("floor.nc"));
+    const QString handPath = dir.filePath(QStringLiteral("hand.nc"));
 
-    std::printf("writeProgram, %d moves (lines and arcs), Decimals 3, CodeRatio 1, against fprintf writing the same\n"
-                "program from the same geometry; %d interleaved runs, ratio = plug-in / floor per run pair.\n\n",
+    std::printf("writeProgram, %d moves (lines and arcs), Decimals 3, CodeRatio 1, against two references that\n"
+                "write the same program from the same geometry: the floor (fprintf) and the hand limit (digits\n"
+                "by hand into a buffer). %d interleaved runs; ratio = plug-in / reference per run, median (min-max).\n\n",
                 kMoves, runs);
-    std::printf("%-8s %10s %9s %-10s %10s %10s %8s %8s %8s %10s\n", "dialect", "bytes", "lines", "floor", "plug-in s",
-                "floor s", "median", "min", "max", "adds KiB");
+    std::printf("%-8s %9s %8s %-11s %9s %8s %8s %-22s %-22s %9s\n", "dialect", "bytes", "lines", "references",
+                "plug-in s", "floor s", "hand s", "to floor", "to hand limit", "adds KiB");
     for (const DialectTexts &d : kDialects) {
-        std::vector<double> pluginTimes, floorTimes, ratios;
+        std::vector<double> pluginTimes, floorTimes, handTimes, toFloor, toHand;
         long addedKb = 0;
         for (int run = 0; run < runs; ++run) {
             auto forPlugin = buildSheet();
             auto forFloor = buildSheet();
-            // Alternate which goes first, so neither always finds the disk
-            // cache in the other's wake.
-            double p = 0.0, f = 0.0;
-            if (run % 2 == 0) {
-                p = pluginSeconds(pluginPath, d.dialect, *forPlugin, run == 0 ? &addedKb : nullptr);
-                f = floorSeconds(floorPath, d, *forFloor);
-            } else {
-                f = floorSeconds(floorPath, d, *forFloor);
-                p = pluginSeconds(pluginPath, d.dialect, *forPlugin, nullptr);
+            auto forHand = buildSheet();
+            // The order turns each run, so that none always finds the disk
+            // cache in another's wake.
+            double p = 0.0, f = 0.0, h = 0.0;
+            for (int step = 0; step < 3; ++step) {
+                switch ((run + step) % 3) {
+                case 0: p = pluginSeconds(pluginPath, d.dialect, *forPlugin, run == 0 ? &addedKb : nullptr); break;
+                case 1: f = referenceSeconds<FprintfSink>(floorPath, d, *forFloor); break;
+                default: h = referenceSeconds<HandSink>(handPath, d, *forHand); break;
+                }
             }
             pluginTimes.push_back(p);
             floorTimes.push_back(f);
-            ratios.push_back(p / f);
+            handTimes.push_back(h);
+            toFloor.push_back(p / f);
+            toHand.push_back(p / h);
         }
-        // The floor is only a floor if it wrote the same text.
         const QByteArray program = contents(pluginPath);
-        const QByteArray floor = contents(floorPath);
-        const bool sameSize = program.size() == floor.size();
-        const bool sameLines = program.count('\n') == floor.count('\n');
-        if (!sameSize || !sameLines) {
-            std::printf("dialect %d: the floor wrote %lld bytes in %d lines, the plug-in %lld bytes in %d lines: "
-                        "no figure\n",
-                        d.dialect, (long long)floor.size(), int(floor.count('\n')), (long long)program.size(),
-                        int(program.count('\n')));
+        const char *floorSame = compared(program, contents(floorPath));
+        const char *handSame = compared(program, contents(handPath));
+        if (!floorSame || !handSame) {
+            std::printf("dialect %d: a reference did not write the plug-in's %lld bytes in %d lines: no figure\n",
+                        d.dialect, (long long)program.size(), int(program.count('\n')));
             return 1;
         }
-        std::printf("%-8d %10lld %9d %-10s %10.3f %10.3f %8.3f %8.3f %8.3f %10ld\n", d.dialect,
-                    (long long)program.size(), int(program.count('\n')),
-                    program == floor ? "same bytes" : "same size", median(pluginTimes), median(floorTimes),
-                    median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-                    *std::max_element(ratios.begin(), ratios.end()), addedKb);
+        const bool bothSame = std::strcmp(floorSame, handSame) == 0;
+        std::printf("%-8d %9lld %8d %-11s %9.3f %8.3f %8.3f %-22s %-22s %9ld\n", d.dialect, (long long)program.size(),
+                    int(program.count('\n')), bothSame ? floorSame : "same size", median(pluginTimes),
+                    median(floorTimes), median(handTimes), spread(toFloor).c_str(), spread(toHand).c_str(), addedKb);
     }
     return 0;
 }
