@@ -22,6 +22,19 @@ constexpr double kPowersOf10[kFastDecimals + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1
 // shift. False when the result is kFastUnits or more.
 bool wholeUnits(double x, unsigned decimals, std::uint64_t &units)
 {
+    // Usually the double product decides: below 2^32 it is within 2^-22 of
+    // the exact one, so unless it lies within 2^-20 of a half the two round
+    // alike. Near a half (and on ties) the exact product decides.
+    const double scaled = (x < 0.0 ? -x : x) * kPowersOf10[decimals];
+    if (scaled < 4294967296.0) {
+        const std::uint64_t whole = std::uint64_t(scaled);
+        const double fraction = scaled - double(whole);
+        if (fraction < 0.5 - 0x1p-20 || fraction > 0.5 + 0x1p-20) {
+            units = whole + (fraction > 0.5 ? 1 : 0);
+            return true;
+        }
+    }
+
     std::uint64_t bits = 0;
     std::memcpy(&bits, &x, sizeof bits);
     const int biased = int((bits >> 52) & 0x7ff);
@@ -73,14 +86,23 @@ PrintedNumber::PrintedNumber(double value, double ratio, unsigned decimals)
 
 char *PrintedNumber::printFast(char *out, bool withSign) const
 {
-    // Digits backwards, padded so that at least one stands before the point.
+    // Digits backwards, two at a time, padded so that at least one stands
+    // before the point.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
     char digits[24];
     int count = 0;
     std::uint64_t rest = m_units;
-    do {
-        digits[count++] = char('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
+    while (rest >= 10) {
+        const unsigned pair = unsigned(rest % 100) * 2;
+        rest /= 100;
+        digits[count++] = kPairs[pair + 1];
+        digits[count++] = kPairs[pair];
+    }
+    // One digit is left, or none when the last pair used up the number.
+    if (rest != 0 || count == 0)
+        digits[count++] = char('0' + rest);
     while (count <= int(m_decimals))
         digits[count++] = '0';
 

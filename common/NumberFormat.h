@@ -27,6 +27,7 @@ public:
     // False for numbers no machine reaches (2^53 printed units and more, more
     // than 17 decimals, not finite): their text then comes from Qt itself.
     bool isFast() const { return m_fast; }
+    unsigned decimals() const { return m_decimals; }
     // The text of a fast number at `out` (kMaxFastText bytes of room, no
     // terminator); returns the end of the text.
     char *printFast(char *out, bool withSign) const;

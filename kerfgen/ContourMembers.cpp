@@ -26,7 +26,7 @@ constexpr MoveFormats kNumbered{"N%d G00 X%s Y%s\n", "N%d G01 X%s Y%s\n", "N%d G
 constexpr MoveFormats kFourDigits{"N%04dG00X%sY%s\n", "N%04dG01X%sY%s\n", "N%04dG02X%sY%sI%sJ%s\n", "N%04dG03X%sY%sI%sJ%s\n"};
 
 // dialects, numbers, numbering, cut start (left / right), cut end, formats, cut writer, rapid writer
-const ContourMember kMembers[] = {
+constexpr ContourMember kMembers[] = {
     {"1 4-12 14 15 17-19 21-27 30 31 35-40 42-44 48 50-54 57 59", kInc, Numbering::None,
      {{"G41\nM07\n", "G42\nM07\n"}}, {"M08\nG40\n"}, kEia, nullptr, nullptr},
     {"2 3 20 28 29 33 56", kIncSigned, Numbering::None,
@@ -96,7 +96,56 @@ const ContourMember kMembers[] = {
 };
 
 // Dialect 1 with "IgnoreCompensation": the torch codes without G41, G42, G40.
-const ContourMember kUncompensatedEia{"1", kInc, Numbering::None, {{"M07\n"}}, {"M08\n"}, kEia, nullptr, nullptr};
+constexpr ContourMember kUncompensatedEia{"1", kInc, Numbering::None, {{"M07\n"}}, {"M08\n"}, kEia, nullptr, nullptr};
+
+constexpr bool isMember(const ContourMember &m, const char *dialects)
+{
+    const char *a = m.dialects;
+    while (*a && *a == *dialects) {
+        ++a;
+        ++dialects;
+    }
+    return *a == *dialects;
+}
+
+// Whether every format of a member fits what its writers hand it: line
+// numbers only where the member numbers its lines, two coordinates for a
+// rapid or a line, four for an arc. The named writers that hand more are
+// named here: the dwell of 49 (cut49), the contour counter of 68 (rapid68)
+// and 69 (cut69).
+constexpr bool memberFits(const ContourMember &m)
+{
+    const int words = m.numbering == Numbering::None ? 0 : 2;
+    const int startWords = isMember(m, "69") ? 1 : words;
+    const int startExtras = isMember(m, "49") ? 1 : 0;
+    for (const SideText &text : m.start) {
+        if (!fits(text.left, startWords, startExtras, 0) || !fits(text.right, startWords, startExtras, 0))
+            return false;
+    }
+    for (const LineFormat &text : m.end) {
+        if (!fits(text, words, 0, 0))
+            return false;
+    }
+    const bool counted = isMember(m, "68");
+    return m.formats.rapid.text && m.formats.line.text && m.formats.clockwise.text
+           && m.formats.counterClockwise.text && fits(m.formats.rapid, counted ? 1 : words, counted ? 1 : 0, 2)
+           && cutFormatsFit(m.formats, words);
+}
+
+// The first member (counted from 1) with a format that does not fit; 0 when
+// all do.
+template <std::size_t N>
+constexpr int firstUnfitMember(const ContourMember (&members)[N])
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!memberFits(members[i]))
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+static_assert(firstUnfitMember(kMembers) == 0, "a contour member's format does not fit what its writer hands it");
+static_assert(memberFits(kUncompensatedEia), "the uncompensated EIA member's formats do not fit");
 
 } // namespace
 
@@ -142,7 +191,7 @@ const ContourMember *contourMember(int number, bool ignoreCompensation)
     return byDialect[number];
 }
 
-const char *MoveFormats::cutFormat(const Shx_Entity &entity) const
+const LineFormat &MoveFormats::cutFormat(const Shx_Entity &entity) const
 {
     if (!entity.isArc())
         return line;

@@ -11,17 +11,17 @@
 void printCutStart(ProgramWriter &writer, const ContourMember &member, bool kerfRight, int argument)
 {
     for (const SideText &text : member.start) {
-        if (text.left)
+        if (text.left.text)
             emitNumbered(writer, member.numbering, text.forSide(kerfRight), argument);
     }
 }
 
-void printMove(ProgramWriter &writer, const ContourMember &member, const char *format, const MoveTexts &t)
+void printMove(ProgramWriter &writer, const ContourMember &member, const LineFormat &format, const MoveNumbers &t)
 {
     emitMove(writer, member.numbering, format, t);
 }
 
-void plainCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+void plainCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
               bool kerfRight)
 {
     if (cutStartDue(writer))
@@ -29,7 +29,7 @@ void plainCut(ProgramWriter &writer, const ContourMember &member, const Shx_Enti
     printMove(writer, member, member.formats.cutFormat(entity), t);
 }
 
-void plainRapid(ProgramWriter &writer, const ContourMember &member, const MoveTexts &t)
+void plainRapid(ProgramWriter &writer, const ContourMember &member, const MoveNumbers &t)
 {
     if (writer.lastMoveKind == 2)
         emitAll(writer, member.numbering, member.end);
@@ -65,7 +65,7 @@ void ProgramWriter::writeMove(Shx_Entity *entity, Shx_Point &position, bool rapi
     // from the step by one unit, and that would add up over a program).
     const ContourMember *member = contourMember(plugin->m_machineType, plugin->ignoreCompensation);
     if (member) {
-        const MoveTexts t = moveTexts(*this, *entity, start, end, member->numbers);
+        const MoveNumbers t = moveNumbers(*this, *entity, start, end, member->numbers);
         if (rapid)
             (member->rapid ? member->rapid : plainRapid)(*this, *member, t);
         else

@@ -9,13 +9,21 @@ namespace {
 struct EssiCodes {
     SideText cutFromNothing;  // first move of the program is a cut
     SideText cutAfterRapid;
-    const char *rapidFromNothing;
-    const char *rapidAfterCut;
+    LineFormat rapidFromNothing;
+    LineFormat rapidAfterCut;
 };
 
-const EssiCodes kCompensated{{"29\n7\n", "30\n7\n"}, {"6\n29\n7\n", "6\n30\n7\n"}, "5\n", "8\n38\n5\n"};
+constexpr bool codesFit(const EssiCodes &c)
+{
+    return fits(c.cutFromNothing.left, 0, 0, 0) && fits(c.cutFromNothing.right, 0, 0, 0)
+           && fits(c.cutAfterRapid.left, 0, 0, 0) && fits(c.cutAfterRapid.right, 0, 0, 0)
+           && fits(c.rapidFromNothing, 0, 0, 0) && fits(c.rapidAfterCut, 0, 0, 0);
+}
+
+constexpr EssiCodes kCompensated{{"29\n7\n", "30\n7\n"}, {"6\n29\n7\n", "6\n30\n7\n"}, "5\n", "8\n38\n5\n"};
 // Dialect 2 with "IgnoreCompensation": no 29/30/38.
-const EssiCodes kUncompensated{{"7\n"}, {"6\n7\n"}, "5\n", "8\n5\n"};
+constexpr EssiCodes kUncompensated{{"7\n"}, {"6\n7\n"}, "5\n", "8\n5\n"};
+static_assert(codesFit(kCompensated) && codesFit(kUncompensated), "an ESSI code takes no arguments");
 
 const EssiCodes &codes(const ProgramWriter &writer)
 {
@@ -25,7 +33,7 @@ const EssiCodes &codes(const ProgramWriter &writer)
 
 } // namespace
 
-void essiCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+void essiCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
              bool kerfRight)
 {
     const EssiCodes &c = codes(writer);
@@ -36,7 +44,7 @@ void essiCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entit
     printMove(writer, member, member.formats.cutFormat(entity), t);
 }
 
-void essiRapid(ProgramWriter &writer, const ContourMember &member, const MoveTexts &t)
+void essiRapid(ProgramWriter &writer, const ContourMember &member, const MoveNumbers &t)
 {
     const EssiCodes &c = codes(writer);
     if (writer.lastMoveKind == 0)

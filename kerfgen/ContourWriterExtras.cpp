@@ -11,32 +11,49 @@ namespace {
 // Dialect 47: the cut right after a rapid ends its line with the torch codes.
 constexpr MoveFormats kAfterRapid47{nullptr, "N%dG01X%sY%sM14M16\n", "N%dG02X%sY%sI%sJ%sM14M16\n",
                                     "N%dG03X%sY%sI%sJ%sM14M16\n"};
-constexpr const char *kFirstCut47 = "N%dM10M07\n";
+constexpr LineFormat kFirstCut47 = "N%dM10M07\n";
 
 // Dialect 65: the first cut of a contour carries M04 and opens the contour.
 constexpr MoveFormats kOpening65{nullptr, "\nN%dG1X%sY%sM04", "\nN%dG2X%sY%sI%sJ%sM04", "\nN%dG3X%sY%sI%sJ%sM04"};
-constexpr const char *kFirstCut65 = "\nN%dG10S0";
-constexpr const char *kContourOpen65 = "\n(<Contour>)";
+constexpr LineFormat kFirstCut65 = "\nN%dG10S0";
+constexpr LineFormat kContourOpen65 = "\n(<Contour>)";
 
 // Dialect 66: the first cut of a contour switches compensation on itself.
 constexpr MoveFormats kOpeningLeft66{nullptr, "G01G41X%sY%s\n", "G02G41X%sY%sI%sJ%s\n", "G03G41X%sY%sI%sJ%s\n"};
 constexpr MoveFormats kOpeningRight66{nullptr, "G01G42X%sY%s\n", "G02G42X%sY%sI%sJ%s\n", "G03G42X%sY%sI%sJ%s\n"};
 
-constexpr const char *kFirstCut70 = "N%d Q990051\n";
+constexpr LineFormat kFirstCut70 = "N%d Q990051\n";
 
 // Dialect 73: the cutting cycle by plate thickness (upper bound inclusive).
 struct ThicknessCall {
     double upTo;
-    const char *call;
+    LineFormat call;
 };
 constexpr ThicknessCall kCalls73[] = {{3.0, "(CALL 9001)\n"}, {6.0, "(CALL 9002)\n"}};
-constexpr const char *kThickCall73 = "(CALL 9003)\n";
-constexpr const char *kFirstCall73 = "(CALL 9000)\n";
-constexpr const char *kFirstTool73 = "T1D1\n";
+constexpr LineFormat kThickCall73 = "(CALL 9003)\n";
+constexpr LineFormat kFirstCall73 = "(CALL 9000)\n";
+constexpr LineFormat kFirstTool73 = "T1D1\n";
+
+// Each extra format against what its writer hands it: the line number of
+// its member where the member numbers lines, and the move's coordinates.
+constexpr bool callsFit()
+{
+    for (const ThicknessCall &row : kCalls73) {
+        if (!fits(row.call, 0, 0, 0))
+            return false;
+    }
+    return fits(kThickCall73, 0, 0, 0) && fits(kFirstCall73, 0, 0, 0) && fits(kFirstTool73, 0, 0, 0);
+}
+static_assert(cutFormatsFit(kAfterRapid47, 2) && fits(kFirstCut47, 2, 0, 0), "a dialect 47 extra does not fit");
+static_assert(cutFormatsFit(kOpening65, 2) && fits(kFirstCut65, 2, 0, 0) && fits(kContourOpen65, 2, 0, 0),
+              "a dialect 65 extra does not fit");
+static_assert(cutFormatsFit(kOpeningLeft66, 0) && cutFormatsFit(kOpeningRight66, 0), "a dialect 66 extra does not fit");
+static_assert(fits(kFirstCut70, 2, 0, 0), "the dialect 70 extra does not fit");
+static_assert(callsFit(), "a dialect 73 call takes no arguments");
 
 } // namespace
 
-void cut47(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+void cut47(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
            bool kerfRight)
 {
     const bool afterRapid = writer.lastMoveKind == 1;
@@ -51,7 +68,7 @@ void cut47(ProgramWriter &writer, const ContourMember &member, const Shx_Entity 
     printMove(writer, member, formats.cutFormat(entity), t);
 }
 
-void cut49(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+void cut49(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
            bool kerfRight)
 {
     if (cutStartDue(writer))
@@ -59,20 +76,20 @@ void cut49(ProgramWriter &writer, const ContourMember &member, const Shx_Entity 
     printMove(writer, member, member.formats.cutFormat(entity), t);
 }
 
-void rapid62(ProgramWriter &writer, const ContourMember &member, const MoveTexts &t)
+void rapid62(ProgramWriter &writer, const ContourMember &member, const MoveNumbers &t)
 {
     // The torch-off line comes before every rapid, cut or no cut before it.
     emitAll(writer, member.numbering, member.end);
     printMove(writer, member, member.formats.rapid, t);
 }
 
-void rapid65(ProgramWriter &writer, const ContourMember &member, const MoveTexts &t)
+void rapid65(ProgramWriter &writer, const ContourMember &member, const MoveNumbers &t)
 {
     plainRapid(writer, member, t);
     writer.contourStartPending = true;
 }
 
-void cut65(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+void cut65(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
            bool kerfRight)
 {
     if (cutStartDue(writer) && writer.firstCutPending) {
@@ -89,7 +106,7 @@ void cut65(ProgramWriter &writer, const ContourMember &member, const Shx_Entity 
     printCutStart(writer, member, kerfRight);
 }
 
-void cut66(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+void cut66(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
            bool kerfRight)
 {
     if (cutStartDue(writer)) {
@@ -105,29 +122,28 @@ void cut66(ProgramWriter &writer, const ContourMember &member, const Shx_Entity 
     writer.contourStartPending = false;
 }
 
-void rapid68(ProgramWriter &writer, const ContourMember &member, const MoveTexts &t)
+void rapid68(ProgramWriter &writer, const ContourMember &member, const MoveNumbers &t)
 {
     if (writer.lastMoveKind == 2)
         emitAll(writer, member.numbering, member.end);
     // The N word and R70 both carry the contour counter, not a line number.
     const int counter = ++writer.plugin->contourCounter;
-    const std::string x = coordinateText(t.x, member.numbers, false);
-    const std::string y = coordinateText(t.y, member.numbers, false);
-    writer.emit(member.formats.rapid, counter, counter, x.c_str(), y.c_str());
+    const int numbers[] = {counter, counter};
+    printLine(writer, member.formats.rapid, numbers, &t);
 }
 
-void cut69(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+void cut69(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
            bool kerfRight)
 {
     if (cutStartDue(writer)) {
         // The N word of the cut start is the contour counter.
         const int counter = ++writer.plugin->contourCounter;
-        writer.emit(member.start[0].forSide(kerfRight), counter);
+        printLine(writer, member.start[0].forSide(kerfRight), &counter, nullptr);
     }
     printMove(writer, member, member.formats.cutFormat(entity), t);
 }
 
-void cut70(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+void cut70(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
            bool kerfRight)
 {
     // The first-cut code follows the rapid itself; the laser is then
@@ -140,22 +156,22 @@ void cut70(ProgramWriter &writer, const ContourMember &member, const Shx_Entity 
     printMove(writer, member, member.formats.cutFormat(entity), t);
 }
 
-void cut73(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveTexts &t,
+void cut73(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
            bool kerfRight)
 {
     if (cutStartDue(writer)) {
         if (writer.firstCallPending)
-            writer.emit(kFirstCall73);
-        const char *call = kThickCall73;
+            printLine(writer, kFirstCall73, nullptr, nullptr);
+        const LineFormat *call = &kThickCall73;
         for (const ThicknessCall &row : kCalls73) {
             if (writer.plugin->thickness <= row.upTo) {
-                call = row.call;
+                call = &row.call;
                 break;
             }
         }
-        writer.emit(call);
+        printLine(writer, *call, nullptr, nullptr);
         if (writer.firstCallPending)
-            writer.emit(kFirstTool73);
+            printLine(writer, kFirstTool73, nullptr, nullptr);
         printCutStart(writer, member, kerfRight);
         writer.firstCallPending = false;
     }

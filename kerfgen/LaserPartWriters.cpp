@@ -8,6 +8,14 @@
 
 namespace {
 
+// Dialect 76: the contour codes, each numbered (n x 2 - 1); the label also
+// takes the contour number.
+constexpr LineFormat kContourLabel76 = "N%d (====CONTOUR %d====)\n";
+constexpr LineFormat kFirstContour76 = "N%d Q990051\n";
+constexpr LineFormat kLaserOff76 = "N%d Q=P11 (LASER OFF)\n";
+static_assert(fits(kContourLabel76, 1, 1, 0) && fits(kFirstContour76, 1, 0, 0) && fits(kLaserOff76, 1, 0, 0),
+              "a dialect 76 contour code does not fit");
+
 void writeSections(ProgramWriter &writer, const ContourRecord &record)
 {
     for (Shx_Entity *entity : sectionEntities({record.leadIn, record.path, record.pathExtra, record.tail}))
@@ -34,15 +42,15 @@ void ProgramWriter::writePart13(ContourRecord *record)
 void ProgramWriter::writePart76(ContourRecord *record)
 {
     ++contourNumber;
-    emitNumbered(*this, Numbering::Odd, "N%d (====CONTOUR %d====)\n", contourNumber);
+    emitNumbered(*this, Numbering::Odd, kContourLabel76, contourNumber);
     writeEntryRapid(*this, *record);
     if (contourNumber == 1)
-        emitNumbered(*this, Numbering::Odd, "N%d Q990051\n");
+        emitNumbered(*this, Numbering::Odd, kFirstContour76);
     writeSections(*this, *record);
     // The laser goes off with the contour; the next rapid must not close a
     // cut again.
     if (lastMoveKind == 2) {
-        emitNumbered(*this, Numbering::Odd, "N%d Q=P11 (LASER OFF)\n");
+        emitNumbered(*this, Numbering::Odd, kLaserOff76);
         lastMoveKind = 0;
     }
 }

@@ -15,7 +15,7 @@ constexpr MarkingSwitch kEssiSwitch{{"5\n", nullptr, nullptr, "111\n5\n"}, {"110
 constexpr MarkingSwitch kSecondToolSwitch{{"5\n", nullptr, nullptr, "8\n5\n"}, {"7\n", "6\n7\n", nullptr, nullptr}};
 
 // style, numbers, numbering, off, traverse, on, after on, clockwise arc, counter-clockwise arc, straight, switches
-const MarkingStyle kStyles[] = {
+constexpr MarkingStyle kStyles[] = {
     {Marking::EiaSpaced, kPlainInc, Numbering::None, "M10\n", "G00 X%s Y%s\n", "M09\n", nullptr,
      "G02 X%s Y%s I%s J%s\n", "G03 X%s Y%s I%s J%s\n", "G01 X%s Y%s\n", nullptr},
     {Marking::Essi, kSignedInc, Numbering::None, nullptr, "%s%s\n", nullptr, nullptr,
@@ -42,7 +42,7 @@ const MarkingStyle kStyles[] = {
      "N%d G02 X%s Y%s I%s J%s\n", "N%d G03 X%s Y%s I%s J%s\n", "N%d G01 X%s Y%s\n", nullptr},
 };
 
-const MarkingBlock kOpenings[] = {
+constexpr MarkingBlock kOpenings[] = {
     {"1 9-12 14-19 21 34", Numbering::None, {"M11\n"}},
     {"2 20 28 56", Numbering::None, {"114\n"}},
     {"3", Numbering::None, {"3\nZPMCHF\n4\n"}},
@@ -52,7 +52,7 @@ const MarkingBlock kOpenings[] = {
     {"70", Numbering::Odd, {"N%d Q990054\n"}},
 };
 
-const MarkingBlock kClosings[] = {
+constexpr MarkingBlock kClosings[] = {
     {"1 17-19 21 25 26 34 36 63", Numbering::None, {"M10\nM12\n"}},
     {"2 20 28 29 33 56", Numbering::None, {"111\n12\n5\n"}},
     {"3", Numbering::None, {"8\n3\nZPMCESSI\n4\n5\n"}},
@@ -63,6 +63,49 @@ const MarkingBlock kClosings[] = {
     {"66", Numbering::None, {"M121\nM199\nG01G40\nG90\n"}},
     {"70", Numbering::Odd, {"N%d Q=P41 (LASER OFF)\n", "N%d Q990039\n"}},
 };
+
+// Whether a style's formats fit what the marking writer hands them: line
+// numbers only where the style numbers its lines, two coordinates for a
+// traverse or a straight stroke, four for an arc.
+constexpr bool styleFits(const MarkingStyle &s)
+{
+    const int words = s.numbering == Numbering::None ? 0 : 2;
+    if (s.switches) {
+        for (int k = 0; k < 4; ++k) {
+            if (!fits(s.switches->beforeTraverse[k], 0, 0, 0) || !fits(s.switches->beforeMark[k], 0, 0, 0))
+                return false;
+        }
+    }
+    return fits(s.off, words, 0, 0) && fits(s.on, words, 0, 0) && fits(s.afterOn, words, 0, 0)
+           && s.traverse.text && s.line.text && s.clockwise.text && s.counterClockwise.text
+           && fits(s.traverse, words, 0, 2) && fits(s.line, words, 0, 2) && fits(s.clockwise, words, 0, 4)
+           && fits(s.counterClockwise, words, 0, 4);
+}
+
+constexpr bool blockFits(const MarkingBlock &block)
+{
+    for (const LineFormat &text : block.texts) {
+        if (!fits(text, block.numbering == Numbering::None ? 0 : 2, 0, 0))
+            return false;
+    }
+    return true;
+}
+
+// The first row (counted from 1) with a format that does not fit; 0 when
+// all do.
+template <typename Row, std::size_t N>
+constexpr int firstUnfitRow(const Row (&rows)[N], bool (*rowFits)(const Row &))
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!rowFits(rows[i]))
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+static_assert(firstUnfitRow(kStyles, styleFits) == 0, "a marking style's format does not fit what it is handed");
+static_assert(firstUnfitRow(kOpenings, blockFits) == 0, "an opening block's format does not fit its numbering");
+static_assert(firstUnfitRow(kClosings, blockFits) == 0, "a closing block's format does not fit its numbering");
 
 template <std::size_t N>
 const MarkingBlock *blockFor(const MarkingBlock (&blocks)[N], int dialect)

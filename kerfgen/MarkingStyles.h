@@ -6,8 +6,8 @@
 // The two ESSI styles switch the marking tool by codes chosen by the last
 // move (index: lastMoveKind 0 none, 1 rapid, 2 cut, 3 marking).
 struct MarkingSwitch {
-    const char *beforeTraverse[4];
-    const char *beforeMark[4];
+    LineFormat beforeTraverse[4];
+    LineFormat beforeMark[4];
 };
 
 // One marking move style: how numbers are printed and the texts around a
@@ -18,13 +18,13 @@ struct MarkingStyle {
     Marking style;
     NumberStyle numbers;
     Numbering numbering;
-    const char *off;
-    const char *traverse;
-    const char *on;
-    const char *afterOn;
-    const char *clockwise;
-    const char *counterClockwise;
-    const char *line;
+    LineFormat off;
+    LineFormat traverse;
+    LineFormat on;
+    LineFormat afterOn;
+    LineFormat clockwise;
+    LineFormat counterClockwise;
+    LineFormat line;
     const MarkingSwitch *switches;  // replaces off/on when set
 };
 
@@ -35,7 +35,7 @@ const MarkingStyle *markingStyle(int dialect);
 struct MarkingBlock {
     const char *dialects;  // "1 9-12": numbers and ranges
     Numbering numbering;
-    const char *texts[4];
+    LineFormat texts[4];
 };
 
 const MarkingBlock *markingOpening(int dialect);

@@ -92,7 +92,7 @@ void ProgramWriter::writeMarkingMove(Shx_Entity *entity, bool traverse)
     const int k = lastMoveKind;
     const bool switchedOn = !traverse && !style->switches && k == 1;
     if (style->switches) {
-        const char *const *texts = traverse ? style->switches->beforeTraverse : style->switches->beforeMark;
+        const LineFormat *texts = traverse ? style->switches->beforeTraverse : style->switches->beforeMark;
         if (k >= 0 && k <= 3)
             emitNumbered(*this, style->numbering, texts[k]);
     } else if (traverse && k == 3) {
@@ -102,11 +102,11 @@ void ProgramWriter::writeMarkingMove(Shx_Entity *entity, bool traverse)
     }
 
     const Shx_Point end = entity->endPoint();
-    const MoveTexts t = moveTexts(*this, *entity, start, end, style->numbers);
-    const char *format = traverse ? style->traverse
-                         : !entity->isArc() ? style->line
-                         : entity->isClockwise() ? style->clockwise
-                                                 : style->counterClockwise;
+    const MoveNumbers t = moveNumbers(*this, *entity, start, end, style->numbers);
+    const LineFormat &format = traverse ? style->traverse
+                               : !entity->isArc() ? style->line
+                               : entity->isClockwise() ? style->clockwise
+                                                       : style->counterClockwise;
     emitMove(*this, style->numbering, format, t);
     if (switchedOn)
         emitNumbered(*this, style->numbering, style->afterOn);

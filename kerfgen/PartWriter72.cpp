@@ -17,16 +17,45 @@ namespace {
 // Beam codes of one area class; a contour belongs to the first class whose
 // bound (the dialog's small, medium and big areas) it stays below.
 struct AreaClass {
-    const char *beamOn;
-    const char *beamOff;
+    LineFormat beamOn;
+    LineFormat beamOff;
 };
 
-const AreaClass kAreaClasses[] = {
+constexpr AreaClass kAreaClasses[] = {
     {"N%d Q=P24(beam on--small)\n", "N%d Q=P25(beam off--small)\n"},
     {"N%d Q=P26(beam on--media)\n", "N%d Q=P27(beam off--media)\n"},
     {"N%d Q=P28(beam on--big)\n", "N%d Q=P29(beam off--big)\n"},
     {"N%d Q=P30(beam on--ultra)\n", "N%d Q=P31(beam off--ultra)\n"},
 };
+
+// The codes of a contour, each numbered (n x 2 + 1); the contour label also
+// takes the contour number.
+constexpr LineFormat kContourLabel = "N%d (==== CONTOUR  %d ====)\n";
+constexpr LineFormat kContourStart[] = {"N%d Q=P12\n", "N%d Q=P10\n"};
+constexpr LineFormat kLeadInOn = "N%d Q=P32(beam on--lead-in)\n";
+constexpr LineFormat kLeadInOff = "N%d Q=P33(beam off--lead-in)\n";
+constexpr LineFormat kSlowStart = "N%d Q=P22(Corner_Slow_Start)\n";
+constexpr LineFormat kSlowEnd = "N%d Q=P23(Corner_Slow_end)\n";
+constexpr LineFormat kContourEnd[] = {"N%d Q=P11\n", "N%d G40\n", "N%d Q990039\n"};
+
+constexpr bool codesFit()
+{
+    for (const AreaClass &row : kAreaClasses) {
+        if (!fits(row.beamOn, 1, 0, 0) || !fits(row.beamOff, 1, 0, 0))
+            return false;
+    }
+    for (const LineFormat &text : kContourStart) {
+        if (!fits(text, 1, 0, 0))
+            return false;
+    }
+    for (const LineFormat &text : kContourEnd) {
+        if (!fits(text, 1, 0, 0))
+            return false;
+    }
+    return fits(kContourLabel, 1, 1, 0) && fits(kLeadInOn, 1, 0, 0) && fits(kLeadInOff, 1, 0, 0)
+           && fits(kSlowStart, 1, 0, 0) && fits(kSlowEnd, 1, 0, 0);
+}
+static_assert(codesFit(), "a dialect 72 code does not fit: one line number, and the contour number in the label");
 
 // An open contour has no area of its own: it is cut as the biggest class.
 constexpr double kAreaOfNoPath = 1e10;
@@ -68,12 +97,12 @@ public:
 private:
     void start()
     {
-        emitNumbered(writer, Numbering::OddAhead, "N%d Q=P22(Corner_Slow_Start)\n");
+        emitNumbered(writer, Numbering::OddAhead, kSlowStart);
         slow = true;
     }
     void end()
     {
-        emitNumbered(writer, Numbering::OddAhead, "N%d Q=P23(Corner_Slow_end)\n");
+        emitNumbered(writer, Numbering::OddAhead, kSlowEnd);
         slow = false;
     }
     void cut(Shx_Entity *entity) { writeCut(writer, record, entity); }
@@ -138,16 +167,15 @@ void ProgramWriter::writePart72(ContourRecord *record)
 {
     writeEntryRapid(*this, *record);
     ++contourNumber;
-    emitNumbered(*this, Numbering::OddAhead, "N%d (==== CONTOUR  %d ====)\n", contourNumber);
-    emitNumbered(*this, Numbering::OddAhead, "N%d Q=P12\n");
-    emitNumbered(*this, Numbering::OddAhead, "N%d Q=P10\n");
+    emitNumbered(*this, Numbering::OddAhead, kContourLabel, contourNumber);
+    emitAll(*this, Numbering::OddAhead, kContourStart);
 
     const QList<Shx_Entity *> leadIn = sectionEntities({record->leadIn});
     if (!leadIn.isEmpty()) {
-        emitNumbered(*this, Numbering::OddAhead, "N%d Q=P32(beam on--lead-in)\n");
+        emitNumbered(*this, Numbering::OddAhead, kLeadInOn);
         for (Shx_Entity *entity : leadIn)
             writeCut(*this, *record, entity);
-        emitNumbered(*this, Numbering::OddAhead, "N%d Q=P33(beam off--lead-in)\n");
+        emitNumbered(*this, Numbering::OddAhead, kLeadInOff);
     }
 
     const AreaClass *area = record->areaClassed ? &areaClass(*record, plugin->areaParams) : nullptr;
@@ -173,7 +201,5 @@ void ProgramWriter::writePart72(ContourRecord *record)
 
     if (area)
         emitNumbered(*this, Numbering::OddAhead, area->beamOff);
-    emitNumbered(*this, Numbering::OddAhead, "N%d Q=P11\n");
-    emitNumbered(*this, Numbering::OddAhead, "N%d G40\n");
-    emitNumbered(*this, Numbering::OddAhead, "N%d Q990039\n");
+    emitAll(*this, Numbering::OddAhead, kContourEnd);
 }

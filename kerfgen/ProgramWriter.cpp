@@ -27,6 +27,20 @@ bool ProgramWriter::emit(const char *format, ...)
     return true;
 }
 
+bool ProgramWriter::write(const char *text, std::size_t size, int lines)
+{
+    if (!file)
+        return false;
+    // One writer thread per program: the stream need not be locked.
+#ifdef _WIN32
+    _fwrite_nolock(text, 1, size, file);
+#else
+    fwrite_unlocked(text, 1, size, file);
+#endif
+    plugin->m_lineCount += lines;
+    return true;
+}
+
 QString ProgramWriter::formatNumber(double value, bool withSign) const
 {
     return ::formatNumber(value, plugin->codeRatio, plugin->decimals, withSign);

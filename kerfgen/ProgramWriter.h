@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <memory>
 
 class KerfGen;
 class Shx_Entity;
@@ -32,8 +33,13 @@ public:
 
     // Prints a printf-style format to the program file and raises lineCount
     // by the newlines of the format itself (not of its arguments). False when
-    // no file is open.
+    // no file is open. The dialect tables' formats go through printLine
+    // instead (ContourWriterFormat.h), which prints them by hand.
     bool emit(const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+    // Appends text that is already formatted and raises lineCount by
+    // `lines`. False when no file is open.
+    bool write(const char *text, std::size_t size, int lines);
 
     // Coordinate text of a length in millimetres, scaled by codeRatio with
     // `decimals` digits; a "+" in front when withSign is set.
@@ -85,4 +91,7 @@ public:
     bool markingRefusalShown = false; // a dialect that cannot mark says so once
     Shx_Point markingEnd;             // where the last marking move ended in the drawing
     bool markingEndKnown = false;
+    // The program file's buffer: large, so the text reaches the disk in
+    // large blocks.
+    std::unique_ptr<char[]> fileBuffer;
 };

@@ -19,6 +19,9 @@ bool ProgramWriter::writeProgram(const QList<ContourRecord *> &marks, const QLis
     file = std::fopen(plugin->fileName.toLocal8Bit().constData(), "w");
     if (!file)
         return false;
+    constexpr std::size_t kFileBuffer = std::size_t(1) << 18;
+    fileBuffer.reset(new char[kFileBuffer]);
+    std::setvbuf(file, fileBuffer.get(), _IOFBF, kFileBuffer);
 
     writeHeader(plugin->fileName);
     writeSheetTour();

@@ -71,6 +71,9 @@ void TestNumberFormat::matchesQtOverRandomValues_data()
     QTest::newRow("dyadic ties") << 1;
     QTest::newRow("near zero") << 2;
     QTest::newRow("wide magnitudes") << 3;
+    // Within a hair of a half unit at 3 decimals, where rounding the double
+    // product and rounding the exact one could part.
+    QTest::newRow("near half units") << 4;
 }
 
 void TestNumberFormat::matchesQtOverRandomValues()
@@ -85,10 +88,15 @@ void TestNumberFormat::matchesQtOverRandomValues()
         // Binary fractions with short decimal expansions: exact ties for many precisions.
         case 1: v = double(qint64(random.bounded(2000000)) - 1000000) / double(1 << random.bounded(11)); break;
         case 2: v = (random.generateDouble() - 0.5) * 0.02; break;
-        default: v = (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-8, 18)); break;
+        case 3: v = (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-8, 18)); break;
+        default:
+            v = (double(qint64(random.generateDouble() * 8e9) - qint64(4e9)) + 0.5
+                 + (random.generateDouble() - 0.5) * std::pow(10.0, -random.bounded(4, 14)))
+                / 1000.0;
+            break;
         }
-        const unsigned decimals = random.bounded(kind == 3 ? 20u : 7u);
-        const double ratio = kind == 1 ? 1.0 : ratios[random.bounded(6)];
+        const unsigned decimals = kind == 4 ? 3u : random.bounded(kind == 3 ? 20u : 7u);
+        const double ratio = kind == 1 || kind == 4 ? 1.0 : ratios[random.bounded(6)];
         const bool withSign = random.bounded(2) == 1;
         const QString expected = reference(v * ratio, decimals, withSign);
         const QString got = formatNumber(v, ratio, decimals, withSign);

@@ -2,12 +2,25 @@
 // incremental program never drifts from its own printed numbers.
 #include "WriterFixture.h"
 
+#include "ContourWriterFormat.h"
 #include "DialectCatalogue.h"
 #include "Shx_Circle.h"
 #include "Shx_Line.h"
 
 #include <QRegularExpression>
 #include <QtTest>
+
+// The check every move, marking and extra format passes when its table
+// compiles: it must refuse a format that does not fit its column.
+static_assert(fits(LineFormat("N%d G01 X%s Y%s\n"), 2, 0, 2), "a numbered move fits");
+static_assert(!fits(LineFormat("G01 X%s\n"), 0, 0, 2), "a coordinate missing");
+static_assert(!fits(LineFormat("G01 X%s Y%d\n"), 0, 0, 2), "a whole number after the coordinates");
+static_assert(!fits(LineFormat("N%d M13\n"), 0, 0, 0), "a line number where the row numbers none");
+static_assert(!fits(LineFormat("G04 K%d\n"), 2, 0, 0), "a value no writer hands over");
+static_assert(!fits(LineFormat("G01 X%f Y%s\n"), 0, 0, 2), "a conversion the writer does not print");
+static_assert(LineFormat("M08\nG40\n").lines == 2 && LineFormat("\nN%dG1X%sY%s").lines == 1
+                  && LineFormat("%%\n").lines == 1 && LineFormat("%%d").extras == 0,
+              "lines are the format's own newlines");
 
 class ContourWritersTest : public QObject {
     Q_OBJECT
@@ -125,6 +138,8 @@ void ContourWritersTest::moveTexts_data()
                       "N11 Q=P10 (LASER ON)\nN13 G41 D1\nN15 G02 X30 Y0 I5.0 J0.0\n");
     QTest::newRow("71 point completion") << 71 << 0 << 1.0 << "" << rapidCut
                                          << QByteArray("G00X10.Y0.\nG01X10.Y0.\n");
+    QTest::newRow("71 number beyond the fast range, completed") << 71 << 0 << 1.0 << "" << "L 0 0 1e20 0"
+                                                                  << QByteArray("G01X100000000000000000000.Y0.\n");
     QTest::newRow("72 numbered 3, 5, 7") << 72 << 0 << 1.0 << "" << rapidCut
                                          << QByteArray("N3 G00 X10 Y0\nN5 G01 X10 Y0\n");
     QTest::newRow("73 thick plate") << 73 << 0 << 1.0 << "t=8" << cutRapidCut
