@@ -3,7 +3,9 @@
 #  - download throughput of the updater beside curl fetching the same file
 #    from the same server, for each file size given (MiB, default 256 1024);
 #  - the updater's peak memory per size (it must not grow with the file);
-#  - 1000 exchanges from 20 concurrent clients without an error.
+#  - 1000 exchanges from 20 concurrent clients without an error;
+#  - single exchanges without and with 200 slow clients on 127.0.0.1 that
+#    never finish their requests (each under that siege in under 2 s).
 # usage: bench/updater-download.sh [build folder] [sizes in MiB...]
 # Build the folder without sanitizers for meaningful figures, e.g.
 #   cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release && cmake --build build-release -j2
@@ -71,3 +73,4 @@ for size in $sizes; do
 done
 
 "$bin/bench_upgrade_load" "$port" "$root/updater/dev-keys/upgrade-public.hex" secret 1000 20
+"$bin/bench_upgrade_load" "$port" "$root/updater/dev-keys/upgrade-public.hex" secret 25 1 200

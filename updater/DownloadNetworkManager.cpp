@@ -6,6 +6,8 @@
 
 int DownloadNetworkManager::idleTimeoutMs = 60000;
 int DownloadNetworkManager::maxRedirects = 5;
+int DownloadNetworkManager::progressWindowMs = 60000;
+qint64 DownloadNetworkManager::minimumProgressBytes = 1024;
 
 namespace {
 
@@ -28,13 +30,15 @@ DownloadNetworkManager::DownloadNetworkManager(QObject *parent)
             static_cast<void (DownloadNetworkManager::*)(QNetworkReply *)>(&DownloadNetworkManager::replyFinished));
     connect(this, &QNetworkAccessManager::authenticationRequired, this, &DownloadNetworkManager::onAuthenticationRequest,
             Qt::UniqueConnection);
+    connect(&progressCheck, &QTimer::timeout, this, &DownloadNetworkManager::checkProgress);
 }
 
 bool DownloadNetworkManager::download(const QString &url, const QString &filePath)
 {
     errorCode = QNetworkReply::UnknownNetworkError;
     errorText.clear();
-    writeError.clear();
+    failureCode = QNetworkReply::NoError;
+    failureText.clear();
     targetUrl = QUrl(url, QUrl::TolerantMode);
     targetPath = filePath;
     // Created now, so that a file without a body installs as an empty file
@@ -59,8 +63,39 @@ bool DownloadNetworkManager::download(const QString &url, const QString &filePat
     // up in memory.
     currentReply->setReadBufferSize(kReadBufferBytes);
     connect(currentReply, &QNetworkReply::downloadProgress, this, &DownloadNetworkManager::downloadProgress);
+    connect(currentReply, &QNetworkReply::downloadProgress, this,
+            [this](qint64 bytesReceived, qint64) { noteProgress(bytesReceived); });
     connect(currentReply, &QNetworkReply::readyRead, this, &DownloadNetworkManager::readyRead);
+    // The idle timeout counts only silence; a server that trickles a byte
+    // now and then would hold the update forever.
+    progressSamples.clear();
+    progressSamples.enqueue({0, 0});
+    progressClock.start();
+    progressCheck.start(qBound(1, progressWindowMs / 8, 1000));
     return true;
+}
+
+void DownloadNetworkManager::noteProgress(qint64 bytesReceived)
+{
+    progressSamples.enqueue({progressClock.elapsed(), bytesReceived});
+}
+
+void DownloadNetworkManager::checkProgress()
+{
+    if (!currentReply || !currentReply->isRunning()) {
+        progressCheck.stop();
+        return;
+    }
+    const qint64 now = progressClock.elapsed();
+    if (now < progressWindowMs)
+        return;
+    // What had arrived a window ago: the last sample at or before then.
+    while (progressSamples.size() > 1 && progressSamples.at(1).first <= now - progressWindowMs)
+        progressSamples.dequeue();
+    const qint64 received = progressSamples.last().second - progressSamples.first().second;
+    if (received < minimumProgressBytes)
+        fail(QNetworkReply::TimeoutError,
+             tr("less than %1 bytes in %2 s").arg(minimumProgressBytes).arg(progressWindowMs / 1000.0));
 }
 
 void DownloadNetworkManager::abortDownload()
@@ -95,11 +130,18 @@ void DownloadNetworkManager::readyRead()
     }
 }
 
+void DownloadNetworkManager::fail(QNetworkReply::NetworkError code, const QString &reason)
+{
+    if (failureText.isEmpty()) {
+        failureCode = code;
+        failureText = reason;
+    }
+    abortDownload();
+}
+
 void DownloadNetworkManager::failWriting(const QString &reason)
 {
-    if (writeError.isEmpty())
-        writeError = reason.isEmpty() ? tr("cannot write the temporary file") : reason;
-    abortDownload();
+    fail(QNetworkReply::UnknownContentError, reason.isEmpty() ? tr("cannot write the temporary file") : reason);
 }
 
 void DownloadNetworkManager::replyFinished(QNetworkReply *reply)
@@ -110,9 +152,12 @@ void DownloadNetworkManager::replyFinished(QNetworkReply *reply)
     if (reply->bytesAvailable() > 0 && carriesFile(reply)) {
         QFile file(targetPath);
         const QByteArray rest = reply->readAll();
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(rest) != rest.size() || !file.flush())
-            writeError = file.errorString();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(rest) != rest.size() || !file.flush()) {
+            failureCode = QNetworkReply::UnknownContentError;
+            failureText = file.errorString();
+        }
     }
+    progressCheck.stop();
     errorCode = reply->error();
     errorText = reply->errorString();
     // Qt reports a final 3xx (no usable target) as no error.
@@ -122,9 +167,9 @@ void DownloadNetworkManager::replyFinished(QNetworkReply *reply)
                         .arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt())
                         .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     }
-    if (!writeError.isEmpty()) {
-        errorCode = QNetworkReply::UnknownContentError;
-        errorText = writeError;
+    if (!failureText.isEmpty()) {
+        errorCode = failureCode;
+        errorText = failureText;
     }
     Q_EMIT replyFinished();
 }

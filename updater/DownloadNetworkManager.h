@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPair>
+#include <QQueue>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 class QAuthenticator;
@@ -21,13 +25,16 @@ public:
 
     explicit DownloadNetworkManager(QObject *parent);
 
-    // Always true; a download without any transfer for `idleTimeoutMs` is
-    // aborted and fails.
+    // Always true; a download without any transfer for `idleTimeoutMs`, or
+    // that moves less than `minimumProgressBytes` in any `progressWindowMs`,
+    // is aborted and fails.
     bool download(const QString &url, const QString &filePath);
     // Stops the current download, which then fails.
     void abortDownload();
 
     static int idleTimeoutMs;
+    static int progressWindowMs;
+    static qint64 minimumProgressBytes;
     // Redirects followed per file before the download fails.
     static int maxRedirects;
 
@@ -41,7 +48,15 @@ protected Q_SLOTS:
     void onAuthenticationRequest(QNetworkReply *reply, QAuthenticator *authenticator);
 
 private:
+    void fail(QNetworkReply::NetworkError code, const QString &reason);
     void failWriting(const QString &reason);
+    void noteProgress(qint64 bytesReceived);
+    void checkProgress();
 
-    QString writeError;
+    QNetworkReply::NetworkError failureCode = QNetworkReply::NoError;
+    QString failureText;
+    // Bytes received so far, sampled against the download's clock.
+    QElapsedTimer progressClock;
+    QQueue<QPair<qint64, qint64>> progressSamples; // (ms, bytes)
+    QTimer progressCheck;
 };

@@ -4,6 +4,7 @@
 #include "UserMessage.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDomDocument>
 #include <QEventLoop>
 #include <QFile>
@@ -12,25 +13,41 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace ServerExchange {
 
 int maxRedirects = 5;
 int timeoutMs = 30000;
+int exchangeLimitMs = 120000;
+qint64 replyLimitBytes = 16 << 20;
 
 namespace {
 
 QNetworkReply *postJsonFollowing(QNetworkAccessManager *manager, const QString &url, const QJsonObject &object,
-                                 int redirectsLeft)
+                                 int redirectsLeft, const QDeadlineTimer &deadline)
 {
+    if (deadline.hasExpired())
+        return nullptr;
     QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(timeoutMs);
     QNetworkReply *reply = manager->post(request, QJsonDocument(object).toJson());
     if (reply->isRunning()) {
+        // The transfer timeout counts only silence: a server that trickles
+        // would hold the exchange forever, and one that talks on would fill
+        // the memory. Both end the exchange like a network error.
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+            if (received > replyLimitBytes || total > replyLimitBytes)
+                reply->abort();
+        });
+        QTimer overall;
+        overall.setSingleShot(true);
+        QObject::connect(&overall, &QTimer::timeout, reply, &QNetworkReply::abort);
+        overall.start(int(qMax<qint64>(0, deadline.remainingTime())));
         loop.exec();
     }
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 302)
@@ -39,7 +56,7 @@ QNetworkReply *postJsonFollowing(QNetworkAccessManager *manager, const QString &
     if (redirectsLeft <= 0)
         return nullptr;
     const QString location = QString::fromUtf8(reply->rawHeader("Location"));
-    return postJsonFollowing(manager, location, object, redirectsLeft - 1);
+    return postJsonFollowing(manager, location, object, redirectsLeft - 1, deadline);
 }
 
 QString stringOf(const QJsonObject &object, const char *key)
@@ -70,7 +87,7 @@ QString readServerUrl(const QString &configPath)
 
 QNetworkReply *postJson(QNetworkAccessManager *manager, const QString &url, const QJsonObject &object)
 {
-    return postJsonFollowing(manager, url, object, maxRedirects);
+    return postJsonFollowing(manager, url, object, maxRedirects, QDeadlineTimer(exchangeLimitMs));
 }
 
 QJsonObject readReply(QNetworkReply *reply, const std::string &sessionKey)

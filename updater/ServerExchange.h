@@ -19,7 +19,9 @@ QString readServerUrl(const QString &configPath);
 
 // Posts the object as JSON and waits for the answer, following 302 answers
 // at most `maxRedirects` times. The finished reply, or null when the
-// redirects do not end. A wait without any transfer for `timeoutMs` aborts.
+// redirects do not end. A wait without any transfer for `timeoutMs`, an
+// exchange (redirects included) longer than `exchangeLimitMs` and a reply
+// above `replyLimitBytes` abort it.
 QNetworkReply *postJson(QNetworkAccessManager *manager, const QString &url, const QJsonObject &object);
 
 // The reply's body decrypted with the session key (taken as is when the key
@@ -39,5 +41,7 @@ int errorCode(const QJsonObject &reply);
 
 extern int maxRedirects;
 extern int timeoutMs;
+extern int exchangeLimitMs;
+extern qint64 replyLimitBytes;
 
 } // namespace ServerExchange

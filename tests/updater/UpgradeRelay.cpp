@@ -37,6 +37,26 @@ UpgradeRelay::UpgradeRelay(int upstreamPort, const std::string &privateKeyHex)
         std::this_thread::sleep_for(std::chrono::seconds(5));
         response.status = 500;
     });
+    // The genuine answer, a byte every 20 ms: no silence long enough for a
+    // transfer timeout, but the exchange would take a quarter of a minute.
+    m_server.Post("/trickle", [this, record](const httplib::Request &request, httplib::Response &response) {
+        record(request);
+        forward(request, response);
+        auto body = std::make_shared<std::string>(response.body);
+        response.body.clear();
+        response.headers.erase("Content-Type");
+        response.set_content_provider(body->size(), "text/plain",
+                                      [body](size_t offset, size_t, httplib::DataSink &sink) {
+                                          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                          return sink.write(body->data() + offset, 1);
+                                      });
+    });
+    // The genuine answer with 17 MiB of blanks after it: it still reads as
+    // the genuine reply, but it is too large to take.
+    m_server.Post("/huge", [this, record](const httplib::Request &request, httplib::Response &response) {
+        record(request);
+        pad(request, response, 17u << 20);
+    });
     m_server.Post("/forged", [this, record](const httplib::Request &request, httplib::Response &response) {
         record(request);
         forge(request, response);
@@ -75,6 +95,12 @@ void UpgradeRelay::setStallingPaths(const QSet<QString> &paths)
     m_stalling = paths;
 }
 
+void UpgradeRelay::setTricklingPaths(const QSet<QString> &paths)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_trickling = paths;
+}
+
 void UpgradeRelay::setAnswers(const QMap<QString, Answer> &answers)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -104,12 +130,14 @@ void UpgradeRelay::clear()
     m_bodies.clear();
     m_failing.clear();
     m_stalling.clear();
+    m_trickling.clear();
     m_answers.clear();
     m_forged.clear();
 }
 
 void UpgradeRelay::forward(const httplib::Request &request, httplib::Response &response)
 {
+    bool trickles = false;
     if (request.method == "GET") {
         const QString path = QString::fromStdString(request.path).remove(QRegularExpression("^/files/"));
         bool stalls = false;
@@ -121,6 +149,7 @@ void UpgradeRelay::forward(const httplib::Request &request, httplib::Response &r
                 return;
             }
             stalls = m_stalling.contains(path);
+            trickles = m_trickling.contains(path);
             const auto answer = m_answers.constFind(path);
             if (answer != m_answers.cend()) {
                 response.status = answer->status;
@@ -138,8 +167,10 @@ void UpgradeRelay::forward(const httplib::Request &request, httplib::Response &r
     // The reference server names its files under its own address; the relay
     // keeps downloads coming through itself.
     httplib::Headers headers = {{"Host", QStringLiteral("127.0.0.1:%1").arg(m_port).toStdString()}};
+    // Every exchange goes to the reference server's one address, whatever
+    // address of the relay it came to.
     const auto result = request.method == "GET" ? upstream.Get(request.path, headers)
-                                                : upstream.Post(request.path, headers, request.body, "application/json");
+                                                : upstream.Post("/api/upgrade", headers, request.body, "application/json");
     if (!result) {
         response.status = 502;
         return;
@@ -156,7 +187,23 @@ void UpgradeRelay::forward(const httplib::Request &request, httplib::Response &r
         return;
     }
     response.status = result->status;
+    if (trickles) {
+        auto body = std::make_shared<std::string>(result->body);
+        response.set_content_provider(body->size(), "application/octet-stream",
+                                      [body](size_t offset, size_t, httplib::DataSink &sink) {
+                                          std::this_thread::sleep_for(std::chrono::seconds(1));
+                                          return sink.write(body->data() + offset, 1);
+                                      });
+        return;
+    }
     response.set_content(result->body, "application/octet-stream");
+}
+
+void UpgradeRelay::pad(const httplib::Request &request, httplib::Response &response, size_t padding)
+{
+    forward(request, response);
+    // The client skips what is not a hex digit: the reply stays sound.
+    response.body.append(padding, ' ');
 }
 
 void UpgradeRelay::forge(const httplib::Request &request, httplib::Response &response)

@@ -12,8 +12,9 @@
 #include <thread>
 
 // A second server in front of the reference server, for the cases the
-// reference server never produces: redirects, failing or stalling downloads,
-// a server that never answers, and a reply whose paths leave the
+// reference server never produces: redirects, failing, stalling or
+// trickling downloads, a server that never answers or trickles its answer,
+// a reply too large to take, and a reply whose paths leave the
 // installation. It records every request body it is posted.
 class UpgradeRelay {
 public:
@@ -27,6 +28,8 @@ public:
     void setFailingPaths(const QSet<QString> &paths);
     // Downloads of these paths send nothing for five seconds.
     void setStallingPaths(const QSet<QString> &paths);
+    // Downloads of these paths send the file one byte a second.
+    void setTricklingPaths(const QSet<QString> &paths);
     // Downloads of these paths get this status, body and (when not empty)
     // Location instead of the file.
     struct Answer {
@@ -45,6 +48,8 @@ public:
 private:
     void forward(const httplib::Request &request, httplib::Response &response);
     void forge(const httplib::Request &request, httplib::Response &response);
+    // The reference server's answer with `padding` blanks after it.
+    void pad(const httplib::Request &request, httplib::Response &response, size_t padding);
 
     httplib::Server m_server;
     std::thread m_thread;
@@ -54,6 +59,7 @@ private:
     std::mutex m_mutex;
     QSet<QString> m_failing;
     QSet<QString> m_stalling;
+    QSet<QString> m_trickling;
     QMap<QString, Answer> m_answers;
     QStringList m_forged;
     QList<QByteArray> m_bodies;

@@ -154,7 +154,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("route");    // where config.xml sends the updater
         QTest::addColumn<QString>("segment");  // token, "<none>" or "<garbage>"
         // How downloads misbehave: a path alone answers 404, "stall:<path>"
-        // sends no data for a while, "<status>:<path>" answers that status
+        // sends no data for a while, "trickle:<path>" a byte a second,
+        // "<status>:<path>" answers that status
         // with an HTML page (none for 2xx), "<status> moved:<path>" sends to
         // the same file on the reference server, "<status> loop:<path>" back
         // to the same address.
@@ -188,6 +189,15 @@ private Q_SLOTS:
             << "closed" << "secret" << none << none << true << false << none << false << 0 << "";
         QTest::newRow("exchange never answered")
             << "stalled" << "secret" << none << none << true << false << none << false << 1 << "";
+        // A server that talks on without end, or too much, ends the exchange.
+        QTest::newRow("exchange trickles")
+            << "trickle" << "secret" << none << none << true << false << none << false << 1 << "";
+        QTest::newRow("reply too large")
+            << "huge" << "secret" << none << none << true << false << none << false << 1 << "";
+        QTest::newRow("download trickles")
+            << "relay" << "secret" << QStringList{"trickle:bin/b.dll"} << none << true << false
+            << QStringList{"bin/a.dll", "plugins/new/x.dll"} << false << 1
+            << "less than 1024 bytes in 2 s: download file [bin/b.dll] failed!";
         QTest::newRow("download stalls")
             << "relay" << "secret" << QStringList{"stall:bin/b.dll"} << none << true << false
             << QStringList{"bin/a.dll", "plugins/new/x.dll"} << false << 1
@@ -197,6 +207,11 @@ private Q_SLOTS:
             << all << true << 1 << "";
         QTest::newRow("download redirect without target")
             << "relay" << "secret" << QStringList{"302:bin/a.dll"} << none << true << false
+            << QStringList{"bin/b.dll", "plugins/new/x.dll"} << false << 1 << "download file [bin/a.dll] failed!";
+        // Qt follows no 300 and calls it no error: only the status shows that
+        // the page is not the file.
+        QTest::newRow("download answered 300 with a page")
+            << "relay" << "secret" << QStringList{"300:bin/a.dll"} << none << true << false
             << QStringList{"bin/b.dll", "plugins/new/x.dll"} << false << 1 << "download file [bin/a.dll] failed!";
         QTest::newRow("download redirected forever")
             << "relay" << "secret" << QStringList{"302 loop:bin/a.dll"} << none << true << false
@@ -247,7 +262,7 @@ private Q_SLOTS:
             url = relay->url(("/" + route).toLatin1().constData());
         install(root, url);
         relay->clear();
-        QSet<QString> failingPaths, stallingPaths;
+        QSet<QString> failingPaths, stallingPaths, tricklingPaths;
         QMap<QString, UpgradeRelay::Answer> answers;
         for (const QString &entry : qAsConst(failing)) {
             const QString kind = entry.section(':', 0, 0);
@@ -256,6 +271,8 @@ private Q_SLOTS:
                 failingPaths.insert(entry);
             } else if (kind == "stall") {
                 stallingPaths.insert(path);
+            } else if (kind == "trickle") {
+                tricklingPaths.insert(path);
             } else {
                 UpgradeRelay::Answer answer;
                 answer.status = kind.section(' ', 0, 0).toInt();
@@ -271,6 +288,7 @@ private Q_SLOTS:
         }
         relay->setFailingPaths(failingPaths);
         relay->setStallingPaths(stallingPaths);
+        relay->setTricklingPaths(tricklingPaths);
         relay->setAnswers(answers);
         forged.replaceInStrings("<absolute>", absoluteOutside);
         relay->setForgedPaths(forged);
@@ -294,6 +312,8 @@ private Q_SLOTS:
         environment.insert("QUORLEX_MESSAGES", "stderr");
         // Short enough for the stalling rows, long enough for a loaded machine.
         environment.insert("QUORLEX_UPDATER_TIMEOUT_MS", "2500");
+        environment.insert("QUORLEX_UPDATER_EXCHANGE_LIMIT_MS", "6000");
+        environment.insert("QUORLEX_UPDATER_PROGRESS_WINDOW_MS", "2000");
         updater.setProcessEnvironment(environment);
         updater.setWorkingDirectory(root + "/updater");
         updater.start(root + "/updater/updater", QStringList());

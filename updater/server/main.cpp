@@ -1,5 +1,6 @@
 // The reference upgrade server: answers the updater's exchange and serves
 // the files of one release folder.
+#include "GuardedServer.h"
 #include "ReleaseCatalogue.h"
 #include "ServerKeys.h"
 #include "UpgradeService.h"
@@ -16,6 +17,15 @@
 #include <memory>
 
 namespace {
+
+using std::chrono::milliseconds;
+
+// A request is a few hundred bytes: ten seconds is plenty on any link, and
+// no client can hold a worker longer than that (plus the idle wait) without
+// finishing one. Unfinished requests may hold at most half the workers, and
+// one address at most eight of them.
+constexpr int kWorkers = 64;
+const GuardedServer::Limits kLimits = {milliseconds(10000), milliseconds(5000), milliseconds(5000), {8, kWorkers / 2}};
 
 QString readText(const QString &path, bool &ok)
 {
@@ -134,9 +144,9 @@ int main(int argc, char *argv[])
     const UpgradeService service(privateKeyHex, tokens, catalogue);
     const QString fixedDownloadUrl = parser.value(downloadUrlOption);
 
-    httplib::Server server;
+    GuardedServer server(kLimits);
     // Enough workers for many clients at once; each exchange is short.
-    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     // Clients that hold their connection open are not cut off every few
     // requests (a cut races with the client's next request).
     server.set_keep_alive_max_count(1000);
