@@ -2,17 +2,22 @@
 """Drawing to program, side by side with dxf2gcode.
 
 Generates drawings of 100, 500 and 2,000 plates (rounded corners, two round
-holes and a slot each) as ASCII DXF, turns each into a G-code program with
+holes and a slot each) as ASCII DXF of loose LINE, ARC and CIRCLE entities
+(dxf2gcode 20191025 puts an LWPOLYLINE's bulges on the wrong segments, so
+polylines would not give both sides the same contours), turns each into a G-code program with
 `quorlex-host cam` and with dxf2gcode (run headless, one pass, no lead-ins
 on either side), checks that both cut the same closed contours (count, and
-cut length within 0.5 %), then times both, interleaved, and prints the
-median time per drawing with min and max and the ratio.
+cut length within 0.5 %) on the first pair of runs, and prints, over all
+runs (interleaved: ours, theirs, ours, ...), the median with min and max of
+each side's wall and CPU (user + system) seconds per drawing and of the
+ratio, pair by pair. CPU time is the figure to quote on a loaded machine.
 
 usage: cam_compare.py <quorlex-host> <work folder> [runs]
 """
 import math
 import os
 import re
+import resource
 import statistics
 import subprocess
 import sys
@@ -23,29 +28,31 @@ COLUMNS = 20
 PITCH_X, PITCH_Y = 140.0, 100.0
 
 
-def rounded_rectangle(x, y, w, h, r):
-    b = math.tan(math.pi / 8)  # a quarter turn
-    return [(x + r, y, 0), (x + w - r, y, b), (x + w, y + r, 0), (x + w, y + h - r, b),
-            (x + w - r, y + h, 0), (x + r, y + h, b), (x, y + h - r, 0), (x, y + r, b)]
+def line(x1, y1, x2, y2):
+    return ["0", "LINE", "8", "0", "10", "%.6f" % x1, "20", "%.6f" % y1, "30", "0.0",
+            "11", "%.6f" % x2, "21", "%.6f" % y2, "31", "0.0"]
 
 
-def slot(x, y, length, width):
-    r = width / 2
-    return [(x + r, y, 0), (x + length - r, y, 1), (x + length - r, y + width, 0), (x + r, y + width, 1)]
-
-
-def lwpolyline(vertices):
-    out = ["0", "LWPOLYLINE", "8", "0", "100", "AcDbEntity", "100", "AcDbPolyline",
-           "90", str(len(vertices)), "70", "1"]
-    for vx, vy, bulge in vertices:
-        out += ["10", "%.6f" % vx, "20", "%.6f" % vy]
-        if bulge:
-            out += ["42", "%.15f" % bulge]
-    return out
+def arc(x, y, r, a1, a2):
+    return ["0", "ARC", "8", "0", "10", "%.6f" % x, "20", "%.6f" % y, "30", "0.0", "40", "%.6f" % r,
+            "50", "%.6f" % a1, "51", "%.6f" % a2]
 
 
 def circle(x, y, r):
     return ["0", "CIRCLE", "8", "0", "10", "%.6f" % x, "20", "%.6f" % y, "30", "0.0", "40", "%.6f" % r]
+
+
+def rounded_rectangle(x, y, w, h, r):
+    return (line(x + r, y, x + w - r, y) + arc(x + w - r, y + r, r, 270, 0)
+            + line(x + w, y + r, x + w, y + h - r) + arc(x + w - r, y + h - r, r, 0, 90)
+            + line(x + w - r, y + h, x + r, y + h) + arc(x + r, y + h - r, r, 90, 180)
+            + line(x, y + h - r, x, y + r) + arc(x + r, y + r, r, 180, 270))
+
+
+def slot(x, y, length, width):
+    r = width / 2
+    return (line(x + r, y, x + length - r, y) + arc(x + length - r, y + r, r, 270, 90)
+            + line(x + length - r, y + width, x + r, y + width) + arc(x + r, y + r, r, 90, 270))
 
 
 def write_drawing(path, count):
@@ -55,10 +62,10 @@ def write_drawing(path, count):
     for k in range(count):
         x = 10 + (k % COLUMNS) * PITCH_X
         y = 10 + (k // COLUMNS) * PITCH_Y
-        out += lwpolyline(rounded_rectangle(x, y, 120, 80, 8))
+        out += rounded_rectangle(x, y, 120, 80, 8)
         out += circle(x + 30, y + 40, 10)
         out += circle(x + 90, y + 58, 6)
-        out += lwpolyline(slot(x + 70, y + 15, 35, 10))
+        out += slot(x + 70, y + 15, 35, 10)
     out += ["0", "ENDSEC", "0", "EOF"]
     with open(path, "w") as f:
         f.write("\n".join(out) + "\n")
@@ -183,26 +190,38 @@ def prepare_dxf2gcode(work):
     return env
 
 
+def cpu_of_children():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def timed(command, env):
+    """Wall and CPU (user + system) seconds of one whole run."""
+    cpu = cpu_of_children()
     start = time.perf_counter()
     result = subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=3600)
     elapsed = time.perf_counter() - start
     if result.returncode != 0:
         sys.exit("failed: %s\n%s" % (" ".join(command), result.stderr.decode(errors="replace")[-2000:]))
-    return elapsed
+    return elapsed, cpu_of_children() - cpu
+
+
+def spread(values, digits):
+    return "%.*f (%.*f-%.*f)" % (digits, statistics.median(values), digits, min(values), digits, max(values))
 
 
 def main():
     host, work = sys.argv[1], sys.argv[2]
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 3
     os.makedirs(work, exist_ok=True)
     if not os.path.exists("/usr/bin/dxf2gcode"):
         print("dxf2gcode: skipped (install the Debian package dxf2gcode to compare)")
         return
     d2g_env = prepare_dxf2gcode(work)
     our_env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    print("%-8s %-9s %-22s %-22s %-26s %s" % ("parts", "contours", "cut length ours/theirs",
-                                             "ours s (min-max)", "dxf2gcode s (min-max)", "ratio (min-max)"))
+    print("%-6s %-9s %-24s %-10s %-22s %-22s %s" % (
+        "parts", "contours", "cut length ours/theirs", "", "ours s (min-max)", "dxf2gcode s (min-max)",
+        "ratio (min-max)"))
     for count in COUNTS:
         drawing = os.path.join(work, "plates-%d.dxf" % count)
         sheet = write_drawing(drawing, count)
@@ -211,26 +230,27 @@ def main():
         ours = [host, "cam", drawing, ours_program, "--dialect", "1", "--sheet", sheet, "--lead-in", "0",
                 "--lead-out", "0", "--decimals", "3", "--no-picture"]
         theirs = dxf2gcode_command(work, drawing, theirs_program)
-        # Same work first: the same closed contours, the same cut length.
-        timed(ours, our_env)
-        timed(theirs, d2g_env)
-        our_count, our_length = cuts(ours_program)
-        their_count, their_length = cuts(theirs_program)
-        if our_count != count * 4 or their_count != our_count or abs(our_length - their_length) > 0.005 * their_length:
-            sys.exit("not the same work for %d parts: ours %d contours %.3f mm, dxf2gcode %d contours %.3f mm"
-                     % (count, our_count, our_length, their_count, their_length))
-        ours_times, theirs_times, ratios = [], [], []
-        for _ in range(runs):
-            a = timed(ours, our_env)
-            b = timed(theirs, d2g_env)
-            ours_times.append(a)
-            theirs_times.append(b)
-            ratios.append(b / a)
-        print("%-8d %-9d %-22s %-22s %-26s %s" % (
-            count, our_count, "%.1f / %.1f mm" % (our_length, their_length),
-            "%.3f (%.3f-%.3f)" % (statistics.median(ours_times), min(ours_times), max(ours_times)),
-            "%.3f (%.3f-%.3f)" % (statistics.median(theirs_times), min(theirs_times), max(theirs_times)),
-            "%.0f x (%.0f-%.0f)" % (statistics.median(ratios), min(ratios), max(ratios))))
+        runs_ours, runs_theirs = [], []
+        for run in range(runs):
+            runs_ours.append(timed(ours, our_env))
+            runs_theirs.append(timed(theirs, d2g_env))
+            if run > 0:
+                continue
+            # The same work, checked on the first pair's programs: the same
+            # closed contours and the same cut length.
+            our_count, our_length = cuts(ours_program)
+            their_count, their_length = cuts(theirs_program)
+            if (our_count != count * 4 or their_count != our_count
+                    or abs(our_length - their_length) > 0.005 * their_length):
+                sys.exit("not the same work for %d parts: ours %d contours %.3f mm, dxf2gcode %d contours %.3f mm"
+                         % (count, our_count, our_length, their_count, their_length))
+        for label, index in (("wall", 0), ("cpu", 1)):
+            ours_s = [r[index] for r in runs_ours]
+            theirs_s = [r[index] for r in runs_theirs]
+            ratios = [b / max(a, 1e-3) for a, b in zip(ours_s, theirs_s)]
+            print("%-6d %-9d %-24s %-10s %-22s %-22s %s" % (
+                count, our_count, "%.1f / %.1f mm" % (our_length, their_length), label,
+                spread(ours_s, 3), spread(theirs_s, 2), spread(ratios, 0) + " x"))
         sys.stdout.flush()
 
 

@@ -10,4 +10,4 @@ cmake --build "$build" -j "$(nproc)" --target quorlex-host >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 echo "== drawing to program: quorlex-host cam and dxf2gcode, same drawings"
-/usr/bin/python3 "$root/bench/cam_compare.py" "$build/bin/quorlex-host" "$work" "${CAM_BENCH_RUNS:-5}"
+/usr/bin/python3 "$root/bench/cam_compare.py" "$build/bin/quorlex-host" "$work" "${CAM_BENCH_RUNS:-3}"
