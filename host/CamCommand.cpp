@@ -33,6 +33,7 @@ struct CamRequest {
     int decimals = 2;
     QString jobPath;
     QString picture;
+    bool withPicture = true; // read the program back and draw it
 };
 
 bool positiveNumber(const QString &text, double &value)
@@ -90,6 +91,10 @@ bool parseArgs(const QStringList &args, CamRequest &r, QString &error)
         const QString &arg = args.at(i);
         if (!arg.startsWith(QLatin1String("--"))) {
             positional << arg;
+            continue;
+        }
+        if (arg == QLatin1String("--no-picture")) {
+            r.withPicture = false;
             continue;
         }
         if (i + 1 >= args.size() || !option(arg, args.at(i + 1), r)) {
@@ -222,6 +227,8 @@ int writeKerfgen(const CamRequest &r, const cam::SheetPlan &plan, const QString 
     out() << QStringLiteral("program:      %1\n").arg(r.program)
           << QStringLiteral("dialect:      %1\n").arg(plugin->machineTypeName());
     printCounters(plugin);
+    if (!r.withPicture)
+        return 0;
 
     plugin->setFileName(r.program);
     Shx_Container *result = nullptr;
@@ -265,6 +272,8 @@ int writeKerfgenx(const CamRequest &r, const cam::SheetPlan &plan, const QString
           << QStringLiteral("rapid length: %1 mm\n").arg(plugin->parameter(17).toDouble(), 0, 'f', 3)
           << QStringLiteral("mark length:  %1 mm\n").arg(plugin->parameter(19).toDouble(), 0, 'f', 3)
           << QStringLiteral("pierces:      %1\n").arg(plugin->parameter(32).toInt());
+    if (!r.withPicture)
+        return 0;
 
     plugin->setParameter(8, r.program);
     Shx_Container *result = nullptr;

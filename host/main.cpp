@@ -23,7 +23,7 @@ const HostCommand kCommands[] = {
     {"update", "<token>", updateCommand},
     {"cam", "<drawing.dxf> <program> --dialect N | --family N [--sheet 3000x1500] [--kerf-layer NAME] "
             "[--mark-layer MARK] [--lead-in 5] [--lead-out 2] [--lead-shape arc|line] [--tolerance 0.01] "
-            "[--open-paths cut|skip] [--decimals 2] [--job out.json] [--picture base]", camCommand},
+            "[--open-paths cut|skip] [--decimals 2] [--job out.json] [--picture base | --no-picture]", camCommand},
 };
 
 // Options that hold for every command, anywhere on the line until "--".
