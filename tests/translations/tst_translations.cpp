@@ -153,7 +153,7 @@ void TestTranslations::pluginAnswersInEnglish()
     QCOMPARE(names.first(), QStringLiteral("1. International standard EIA code"));
     QCOMPARE(names.at(56), QStringLiteral("57. <undefined?\?\?>"));
     plugin->setMachineType(74);
-    QCOMPARE(plugin->machineTypeName(), QStringLiteral("74. Koike LS-2540Z"));
+    QCOMPARE(plugin->machineTypeName(), QStringLiteral("74. 小池 (Koike) LS-2540Z"));
 }
 
 void TestTranslations::dialogsFitTheirTexts_data()
