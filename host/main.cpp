@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -24,62 +23,46 @@ const HostCommand kCommands[] = {
     {"update", "<token>", updateCommand},
 };
 
-bool hasArgument(int argc, char *argv[], const char *wanted)
-{
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], wanted) == 0)
-            return true;
-    }
-    return false;
-}
-
 // Options that hold for every command, anywhere on the line until "--".
 struct CommandLine {
     QString language;     // --lang; empty: the user's locale
     bool help = false;    // --help, -h
     bool version = false; // --version
-    QString command;      // the command's name
-    QString helpTopic;    // help <command>
+    QStringList command;  // the command's name and its arguments
     QString error;
 };
 
-// Takes the options for every command out of the arguments, so that the
-// command leads what the application and the command are given.
-CommandLine takeGlobalOptions(int &argc, char *argv[])
+CommandLine parseCommandLine(const QStringList &args)
 {
     CommandLine line;
     bool optionsEnd = false;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
         if (optionsEnd) {
-            argv[kept++] = argv[i];
+            line.command << arg;
         } else if (arg == QLatin1String("--")) {
             optionsEnd = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             line.help = true;
         } else if (arg == QLatin1String("--version")) {
             line.version = true;
-        } else if (arg == QLatin1String("--lang") || arg.startsWith(QLatin1String("--lang="))) {
-            if (arg == QLatin1String("--lang"))
-                line.language = i + 1 < argc ? QString::fromLocal8Bit(argv[++i]) : QString();
+        } else if (arg == QLatin1String("--lang")) {
+            if (i + 1 == args.size() || args.at(i + 1).isEmpty())
+                line.error = QStringLiteral("--lang needs a language: %1").arg(UserLanguage::known().join(QLatin1Char('|')));
             else
-                line.language = arg.mid(7);
+                line.language = args.at(++i);
+        } else if (arg.startsWith(QLatin1String("--lang="))) {
+            line.language = arg.mid(7);
             if (line.language.isEmpty())
                 line.error = QStringLiteral("--lang needs a language: %1").arg(UserLanguage::known().join(QLatin1Char('|')));
-            else if (!UserLanguage::known().contains(line.language))
-                line.error = QStringLiteral("unknown language \"%1\" for --lang: choose %2")
-                                 .arg(line.language, UserLanguage::known().join(QStringLiteral(" or ")));
         } else {
-            argv[kept++] = argv[i];
+            line.command << arg;
         }
     }
-    argc = kept;
-    argv[argc] = nullptr;
-    if (argc > 1)
-        line.command = QString::fromLocal8Bit(argv[1]);
-    if (argc > 2 && line.command == QLatin1String("help"))
-        line.helpTopic = QString::fromLocal8Bit(argv[2]);
+    if (line.error.isEmpty() && !line.language.isEmpty() && !UserLanguage::known().contains(line.language)) {
+        line.error = QStringLiteral("unknown language \"%1\" for --lang: choose %2")
+                         .arg(line.language, UserLanguage::known().join(QStringLiteral(" or ")));
+    }
     return line;
 }
 
@@ -113,12 +96,6 @@ int usageError()
     return 2;
 }
 
-int unknownCommand(const QString &name)
-{
-    fail(QStringLiteral("no command \"%1\"").arg(name));
-    return usageError();
-}
-
 int printHelp(const QString &name)
 {
     if (name.isEmpty()) {
@@ -126,49 +103,50 @@ int printHelp(const QString &name)
         return 0;
     }
     const HostCommand *command = findCommand(name);
-    if (!command)
-        return unknownCommand(name);
+    if (!command) {
+        fail(QStringLiteral("no command \"%1\"").arg(name));
+        return usageError();
+    }
     std::printf("usage: quorlex-host %s%s%s\n", command->name, *command->synopsis ? " " : "", command->synopsis);
     if (const char *text = commandHelp(command->name))
         std::printf("\n%s\n", text);
     return 0;
 }
 
+// No widget application: the plug-ins' message boxes go to standard error.
+// Only the read commands draw, and their pictures need the fonts of a GUI
+// application, on the offscreen platform so that no screen is needed.
+std::unique_ptr<QCoreApplication> makeApplication(const CommandLine &line, int &argc, char *argv[])
+{
+    const QString name = line.command.value(0);
+    if (line.help || line.version || !line.error.isEmpty())
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (name == QLatin1String("read") || name == QLatin1String("xread")) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    if (name == QLatin1String("write") && line.command.contains(QStringLiteral("--settings"))) {
+        // The settings dialog of the write command is a real window.
+        return std::make_unique<QApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const CommandLine line = takeGlobalOptions(argc, argv);
+    // The command decides the kind of application; the application then
+    // gives the arguments in Unicode, less those Qt takes for itself.
+    QStringList rawArgs;
+    for (int i = 1; i < argc; ++i)
+        rawArgs << QString::fromLocal8Bit(argv[i]);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(parseCommandLine(rawArgs), argc, argv);
+    const CommandLine line = parseCommandLine(QCoreApplication::arguments().mid(1));
     if (!line.error.isEmpty()) {
         fail(line.error);
         return 2;
-    }
-    if (line.version) {
-        std::printf("quorlex-host %s\n", QUORLEX_VERSION);
-        return 0;
-    }
-    if (line.command == QLatin1String("help"))
-        return printHelp(line.helpTopic);
-    if (line.help)
-        return printHelp(line.command);
-    if (line.command.isEmpty())
-        return usageError();
-    if (!findCommand(line.command))
-        return unknownCommand(line.command);
-
-    // No widget application: the plug-ins' message boxes go to standard error.
-    // Only the read commands draw, and their pictures need the fonts of a GUI
-    // application, on the offscreen platform so that no screen is needed.
-    std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && (std::strcmp(argv[1], "read") == 0 || std::strcmp(argv[1], "xread") == 0)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else if (argc > 1 && std::strcmp(argv[1], "write") == 0 && hasArgument(argc, argv, "--settings")) {
-        // The settings dialog of the write command is a real window.
-        app = std::make_unique<QApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
     }
     if (!line.language.isEmpty())
         UserLanguage::passOn(line.language); // the updater follows the host
@@ -176,6 +154,21 @@ int main(int argc, char *argv[])
         && line.language != UserLanguage::known().first())
         fail(QStringLiteral("no translation file for \"%1\" was found; the texts stay as written").arg(line.language));
 
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    return findCommand(args.first())->run(args.mid(1));
+    if (line.version) {
+        std::printf("quorlex-host %s\n", QUORLEX_VERSION);
+        return 0;
+    }
+    const QString name = line.command.value(0);
+    if (name == QLatin1String("help"))
+        return printHelp(line.command.value(1));
+    if (line.help)
+        return printHelp(name);
+    if (name.isEmpty())
+        return usageError();
+    const HostCommand *command = findCommand(name);
+    if (!command) {
+        fail(QStringLiteral("no command \"%1\"").arg(name));
+        return usageError();
+    }
+    return command->run(line.command.mid(1));
 }
