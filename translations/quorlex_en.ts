@@ -615,5 +615,9 @@
         <source>Error Key!</source>
         <translation>Error Key!</translation>
     </message>
+    <message>
+        <source>Error: write file [%1] failed!</source>
+        <translation>Error: write file [%1] failed!</translation>
+    </message>
 </context>
 </TS>
