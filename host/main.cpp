@@ -89,7 +89,10 @@ void printUsage(std::FILE *stream)
                          "  --lang zh|en  language of the dialect names, dialogs and messages\n"
                          "                (default: the system locale's; zh keeps the texts as written)\n"
                          "  --help        this text, or with a command that command's\n"
-                         "  --version     the version of the suite\n");
+                         "  --version     the version of the suite\n"
+                         "\nenvironment:\n"
+                         "  QUORLEX_LANG        the language when --lang is not given (zh or en)\n"
+                         "  QUORLEX_PLUGIN_DIR  a folder searched for the plug-ins before the installation's\n");
 }
 
 // A mistake on the command line: the usage on standard error, status 2.

@@ -6,6 +6,8 @@ set -eu
 PACKAGES="
 cmake make g++ pkg-config
 qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
+qttools5-dev qttools5-dev-tools
+dpkg-dev file bash-completion
 libcrypto++-dev libdouble-conversion-dev
 clang libclang-rt-14-dev
 libcpp-httplib-dev curl

@@ -387,7 +387,7 @@
     </message>
     <message>
         <source>52. 小池</source>
-        <translation>52. Koike</translation>
+        <translation>52. 小池 (Koike)</translation>
     </message>
     <message>
         <source>53. 专用--EIA</source>
@@ -431,7 +431,7 @@
     </message>
     <message>
         <source>63. 小池8030等离子</source>
-        <translation>63. Koike 8030 plasma</translation>
+        <translation>63. 小池 (Koike) 8030 plasma</translation>
     </message>
     <message>
         <source>64. 奥托福水刀</source>
@@ -463,7 +463,7 @@
     </message>
     <message>
         <source>71. 小池激光</source>
-        <translation>71. Koike laser</translation>
+        <translation>71. 小池 (Koike) laser</translation>
     </message>
     <message>
         <source>72. MODEL VICCAM_VL1530</source>
@@ -475,7 +475,7 @@
     </message>
     <message>
         <source>74. 小池LS-2540Z</source>
-        <translation>74. Koike LS-2540Z</translation>
+        <translation>74. 小池 (Koike) LS-2540Z</translation>
     </message>
     <message>
         <source>75. BURNY-SPIRIT2-400</source>
@@ -614,6 +614,10 @@
     <message>
         <source>Error Key!</source>
         <translation>Error Key!</translation>
+    </message>
+    <message>
+        <source>Error: write file [%1] failed!</source>
+        <translation>Error: write file [%1] failed!</translation>
     </message>
 </context>
 </TS>

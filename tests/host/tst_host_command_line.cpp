@@ -88,6 +88,11 @@ void TestHostCommandLine::answers_data()
                                << none << 0 << en << QString();
     QTest::newRow("--lang after the command")
         << QStringList{QStringLiteral("list"), QStringLiteral("--lang=en")} << none << 0 << en << QString();
+    QTest::newRow("--lang before a drawing command")
+        << QStringList{QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("read"), QStringLiteral("notes.nc"),
+                       QStringLiteral("--dialect"), QStringLiteral("2")}
+        << none << 0 << QStringLiteral("dialect:      2. International standard ESSI code\n")
+        << QStringLiteral("no moves found");
     QTest::newRow("--lang zh over an English locale")
         << QStringList{QStringLiteral("--lang"), QStringLiteral("zh"), QStringLiteral("list")}
         << noLanguageSet + QStringList{QStringLiteral("LC_ALL=en_GB.UTF-8")} << 0 << zh << QString();

@@ -50,10 +50,15 @@ check $r "the installed host writes the same program as the build tree's"
 [ -s "$work/installed.nc.png" ] && [ -s "$work/installed.nc.svg" ] || r=no
 check $r "read the program back and draw it"
 
-# The updater starts from its folder; without a host it has no token.
-QUORLEX_MESSAGES=stderr "$app/updater/updater" 2>"$work/updater.txt" && r=ok || r=no
-grep -q "LoginFailed" "$work/updater.txt" || r=no
-check $r "the updater starts and asks for the host's token"
+# Every program and plug-in finds its libraries. (The updater is not run:
+# it would take any update test's token and end every host it sees.)
+r=ok
+for file in "$app/Quorlex.exe" "$app"/plugins/*.so "$app/updater/updater" "$app/server/upgrade-server"; do
+    if ldd "$file" | grep -q "not found"; then
+        echo "missing libraries of $file:"; ldd "$file" | grep "not found"; r=no
+    fi
+done
+check $r "every installed program and plug-in finds its libraries"
 "$app/server/upgrade-server" --help >/dev/null && r=ok || r=no
 check $r "the upgrade server starts"
 exec_start=$(sed -n 's/^ExecStart=\([^ ]*\).*/\1/p' "$root/lib/systemd/system/quorlex-upgrade-server.service")
