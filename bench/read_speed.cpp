@@ -9,7 +9,7 @@
 // each round of runs, in wall time and in processor time (on a shared machine
 // the second is the steadier), and the memory the first read adds beside what
 // its entities keep. With a folder argument the programs stay there.
-#include "ChildProcess.h"
+#include "TimedChild.h"
 #include "KerfGen.h"
 #include "ProcessMemory.h"
 #include "ReadPrograms.h"
@@ -118,7 +118,7 @@ Timing fgetsFloor(const QString &path)
 // How many motions rs274 finds in the file: its canonical calls that move.
 long rs274Motions(const std::string &rs274, const QString &program, const QString &canon)
 {
-    if (!runChild({rs274, "-g", QFile::encodeName(program).toStdString(), QFile::encodeName(canon).toStdString()})
+    if (!timeChild({rs274, "-g", QFile::encodeName(program).toStdString(), QFile::encodeName(canon).toStdString()})
              .ok)
         return -1;
     QFile file(canon);
@@ -222,7 +222,7 @@ int main(int argc, char *argv[])
             std::printf("rs274: finds the same %ld motions in the same file\n", motions);
             const std::string file = QFile::encodeName(eia).toStdString();
             eiaReferences.push_back({"rs274 (LinuxCNC)", false, [rs274, file] {
-                                         const ChildRun run = runChild({rs274, "-g", file, "/dev/null"});
+                                         const TimedRun run = timeChild({rs274, "-g", file, "/dev/null"});
                                          return Timing{run.seconds, run.cpuSeconds};
                                      }, {}});
         }

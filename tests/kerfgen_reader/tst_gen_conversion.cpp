@@ -165,9 +165,9 @@ void TestGenConversion::outputOntoTheInputKeepsIt_data()
 {
     QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("link"); // how the output's name is made to reach the input
-    QTest::newRow("backend gen names the input itself") << "gen" << QString();
-    QTest::newRow("output is a hard link to the input") << "txt" << "hard";
-    QTest::newRow("output is a symbolic link to the input") << "txt" << "symbolic";
+    QTest::newRow("backend gen names the input itself") << QStringLiteral("gen") << QString();
+    QTest::newRow("output is a hard link to the input") << QStringLiteral("txt") << QStringLiteral("hard");
+    QTest::newRow("output is a symbolic link to the input") << QStringLiteral("txt") << QStringLiteral("symbolic");
 }
 
 void TestGenConversion::outputOntoTheInputKeepsIt()

@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "TimedChild.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +11,7 @@
 
 extern char **environ;
 
-ChildRun runChild(const std::vector<std::string> &argv)
+TimedRun timeChild(const std::vector<std::string> &argv)
 {
     std::vector<char *> args;
     for (const std::string &arg : argv)
@@ -24,7 +24,7 @@ ChildRun runChild(const std::vector<std::string> &argv)
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
 
-    ChildRun run;
+    TimedRun run;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int failed = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
