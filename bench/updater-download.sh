@@ -63,8 +63,13 @@ for size in $sizes; do
 
     install_updater
     rm -f "$work/time.txt"
-    (cd "$work/inst" && QT_QPA_PLATFORM=offscreen QUORLEX_MESSAGES=stderr ./Quorlex.exe update secret) >/dev/null 2>&1 || true
+    # The updater ends the host, so the host's status tells nothing; its
+    # messages do when the updater never ran (another run on this machine
+    # may hold the shared memory segment).
+    (cd "$work/inst" && QT_QPA_PLATFORM=offscreen QUORLEX_MESSAGES=stderr ./Quorlex.exe update secret) \
+        >"$work/host.log" 2>&1 || true
     for _ in $(seq 1200); do [ -s "$work/time.txt" ] && break; sleep 0.5; done
+    [ -s "$work/time.txt" ] || { echo "the updater did not finish; the host said:" >&2; cat "$work/host.log" >&2; exit 1; }
     cmp -s "$work/release/payload.bin" "$work/inst/payload.bin" || { echo "updater copy differs" >&2; exit 1; }
     read -r seconds peak < "$work/time.txt"
     awk -v size="$size" -v bytes="$bytes" -v curl="$curl_speed" -v seconds="$seconds" -v peak="$peak" 'BEGIN {
