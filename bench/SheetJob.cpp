@@ -79,9 +79,15 @@ double mm(long micrometres)
     return double(micrometres) / 1000.0;
 }
 
-Shx_Point spot(long seed)
+// A place on the sheet, in micrometres.
+long spotX(long seed)
 {
-    return {mm(seed * 7919 % 2900000 + 50000), mm(seed * 104729 % 1400000 + 50000)};
+    return seed * 7919 % 2900000 + 50000;
+}
+
+long spotY(long seed)
+{
+    return seed * 104729 % 1400000 + 50000;
 }
 
 Shx_Container *section(Job &job, Generator &out, const char *key, long seed, int moves, bool comma)
@@ -94,14 +100,19 @@ Shx_Container *section(Job &job, Generator &out, const char *key, long seed, int
     for (int i = 0; i < moves; ++i) {
         if (i > 0)
             out.text(", ");
+        // Short moves, as a part's outline has them: lines of about 10 mm
+        // and quarter arcs of about 5 mm radius.
         const long s = seed * 1000 + i;
+        const long x = spotX(s), y = spotY(s);
         if (i % 2 == 0) {
-            container->children.append(out.line(spot(s), spot(s + 1)));
+            const long dx = (i % 4 == 0 ? 1 : -1) * (10000 + s % 89 * 7);
+            const long dy = i % 8 < 4 ? 1500 : -1500;
+            container->children.append(out.line({mm(x), mm(y)}, {mm(x + dx), mm(y + dy)}));
         } else {
-            const int start = int(s * 37 % 360);
+            const int start = int(s % 4 * 90);
             const bool clockwise = s % 4 == 1;
             container->children.append(
-                out.arc(spot(s), mm(5000 + s % 97 * 13), start, clockwise ? start - 90 : start + 90, clockwise));
+                out.arc({mm(x), mm(y)}, mm(5000 + s % 97 * 13), start, clockwise ? start - 90 : start + 90, clockwise));
         }
     }
     out.text(comma ? "], " : "]");

@@ -17,6 +17,8 @@
 
 #include <malloc.h>
 
+#include <ctime>
+
 #include <cstdio>
 #include <functional>
 
@@ -29,8 +31,16 @@ constexpr int kDialects = 76;
 
 struct Figures {
     double seconds = 0.0;
+    double cpuSeconds = 0.0;
     double peakAddsMiB = 0.0;
 };
+
+double cpuNow()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 // Times one piece of work and the memory it adds at its peak, starting from
 // what the process holds once freed memory went back to the system.
@@ -41,9 +51,11 @@ Figures measure(const std::function<bool()> &work, bool &ok)
     resetPeak();
     QElapsedTimer timer;
     timer.start();
+    const double cpu = cpuNow();
     ok = work() && ok;
     Figures f;
     f.seconds = timer.nsecsElapsed() / 1e9;
+    f.cpuSeconds = cpuNow() - cpu;
     f.peakAddsMiB = (statusKb("VmHWM:") - before) / 1024.0;
     return f;
 }
@@ -83,7 +95,8 @@ int main(int argc, char *argv[])
     streamed = Job();
     document = Job();
 
-    std::vector<double> load, loadPeak, write, before, beforePeak, loadToWrite, loadToBefore;
+    std::vector<double> load, loadCpu, loadPeak, write, writeCpu, before, beforeCpu, beforePeak;
+    std::vector<double> loadToWrite, loadToWriteCpu, loadToBefore;
     bool ok = true;
     for (int run = 0; run < kRuns; ++run) {
         Job job;
@@ -94,11 +107,15 @@ int main(int argc, char *argv[])
         const Figures d = measure([&] { return readJobDocument(jobPath, kDialects, old, error); }, ok);
         old = Job();
         load.push_back(l.seconds);
+        loadCpu.push_back(l.cpuSeconds);
         loadPeak.push_back(l.peakAddsMiB);
         write.push_back(w.seconds);
+        writeCpu.push_back(w.cpuSeconds);
         before.push_back(d.seconds);
+        beforeCpu.push_back(d.cpuSeconds);
         beforePeak.push_back(d.peakAddsMiB);
         loadToWrite.push_back(l.seconds / w.seconds);
+        loadToWriteCpu.push_back(l.cpuSeconds / w.cpuSeconds);
         loadToBefore.push_back(l.seconds / d.seconds);
     }
     if (!ok) {
@@ -108,13 +125,15 @@ int main(int argc, char *argv[])
     std::printf("job loading: %ld moves, job file %.1f MiB, %d runs by turns, median (min..max)\n", moves,
                 QFileInfo(jobPath).size() / 1048576.0, kRuns);
     std::printf("  checked: the job loaded is the job generated, entity for entity\n");
-    std::printf("  %-34s %-28s %s\n", "", "seconds", "peak adds MiB");
-    std::printf("  %-34s %-28s %s\n", "load (stream reader)", shown(spreadOf(load), 3).c_str(),
-                shown(spreadOf(loadPeak), 0).c_str());
-    std::printf("  %-34s %-28s %s\n", "write of the same job, dialect 1", shown(spreadOf(write), 3).c_str(), "");
-    std::printf("  %-34s %-28s %s\n", "load as before (whole document)", shown(spreadOf(before), 3).c_str(),
-                shown(spreadOf(beforePeak), 0).c_str());
-    std::printf("  ratio load / write:  %s\n", shown(spreadOf(loadToWrite), 2).c_str());
-    std::printf("  ratio load / before: %s\n", shown(spreadOf(loadToBefore), 2).c_str());
+    std::printf("  %-34s %-24s %-24s %s\n", "", "wall s", "cpu s", "peak adds MiB");
+    std::printf("  %-34s %-24s %-24s %s\n", "load (stream reader)", shown(spreadOf(load), 3).c_str(),
+                shown(spreadOf(loadCpu), 3).c_str(), shown(spreadOf(loadPeak), 0).c_str());
+    std::printf("  %-34s %-24s %-24s\n", "write of the same job, dialect 1", shown(spreadOf(write), 3).c_str(),
+                shown(spreadOf(writeCpu), 3).c_str());
+    std::printf("  %-34s %-24s %-24s %s\n", "load as before (whole document)", shown(spreadOf(before), 3).c_str(),
+                shown(spreadOf(beforeCpu), 3).c_str(), shown(spreadOf(beforePeak), 0).c_str());
+    std::printf("  ratio load / write: wall %s, cpu %s\n", shown(spreadOf(loadToWrite), 2).c_str(),
+                shown(spreadOf(loadToWriteCpu), 2).c_str());
+    std::printf("  ratio load / before: wall %s\n", shown(spreadOf(loadToBefore), 2).c_str());
     return 0;
 }
