@@ -79,7 +79,7 @@ double mm(long micrometres)
     return double(micrometres) / 1000.0;
 }
 
-// A place on the sheet, in micrometres.
+// Where a part starts on the sheet, in micrometres.
 long spotX(long seed)
 {
     return seed * 7919 % 2900000 + 50000;
@@ -90,7 +90,10 @@ long spotY(long seed)
     return seed * 104729 % 1400000 + 50000;
 }
 
-Shx_Container *section(Job &job, Generator &out, const char *key, long seed, int moves, bool comma)
+// Moves that follow on from each other from (x, y), in micrometres, as a
+// part's outline has them: lines of about 10 mm and quarter arcs of about
+// 5 mm radius.
+Shx_Container *section(Job &job, Generator &out, const char *key, long seed, int moves, long &x, long &y, bool comma)
 {
     job.sections.push_back(std::make_unique<Shx_Container>());
     Shx_Container *container = job.sections.back().get();
@@ -100,19 +103,25 @@ Shx_Container *section(Job &job, Generator &out, const char *key, long seed, int
     for (int i = 0; i < moves; ++i) {
         if (i > 0)
             out.text(", ");
-        // Short moves, as a part's outline has them: lines of about 10 mm
-        // and quarter arcs of about 5 mm radius.
         const long s = seed * 1000 + i;
-        const long x = spotX(s), y = spotY(s);
         if (i % 2 == 0) {
-            const long dx = (i % 4 == 0 ? 1 : -1) * (10000 + s % 89 * 7);
-            const long dy = i % 8 < 4 ? 1500 : -1500;
-            container->children.append(out.line({mm(x), mm(y)}, {mm(x + dx), mm(y + dy)}));
+            const long toX = x + (i % 4 == 0 ? 1 : -1) * (10000 + s % 89 * 7);
+            const long toY = y + (i % 8 < 4 ? 1500 : -1500);
+            container->children.append(out.line({mm(x), mm(y)}, {mm(toX), mm(toY)}));
+            x = toX;
+            y = toY;
         } else {
-            const int start = int(s % 4 * 90);
-            const bool clockwise = s % 4 == 1;
+            // From the quarter `q` of the circle to the next one, either way.
+            static const int cosine[] = {1, 0, -1, 0}, sine[] = {0, 1, 0, -1};
+            const int q = int(s % 4);
+            const bool clockwise = s % 3 == 1;
+            const int e = clockwise ? (q + 3) % 4 : (q + 1) % 4;
+            const long r = 5000 + s % 97 * 13;
+            const long cx = x - cosine[q] * r, cy = y - sine[q] * r;
             container->children.append(
-                out.arc({mm(x), mm(y)}, mm(5000 + s % 97 * 13), start, clockwise ? start - 90 : start + 90, clockwise));
+                out.arc({mm(cx), mm(cy)}, mm(r), q * 90, clockwise ? q * 90 - 90 : q * 90 + 90, clockwise));
+            x = cx + cosine[e] * r;
+            y = cy + sine[e] * r;
         }
     }
     out.text(comma ? "], " : "]");
@@ -171,9 +180,10 @@ Job generateSheetJob(int parts, int pathMoves, const QString &jobPath)
     for (int p = 0; p < parts; ++p) {
         out.text(p ? ",\n{" : "{");
         auto record = std::make_unique<ContourRecord>();
-        record->leadIn = section(job, out, "leadIn", 3L * p, 1, true);
-        record->path = section(job, out, "path", 3L * p + 1, pathMoves, true);
-        record->tail = section(job, out, "tail", 3L * p + 2, 1, true);
+        long x = spotX(p), y = spotY(p);
+        record->leadIn = section(job, out, "leadIn", 3L * p, 1, x, y, true);
+        record->path = section(job, out, "path", 3L * p + 1, pathMoves, x, y, true);
+        record->tail = section(job, out, "tail", 3L * p + 2, 1, x, y, true);
         record->kerfRight = p % 2 == 1;
         out.text(record->kerfRight ? "\"kerfRight\": true}" : "\"kerfRight\": false}");
         job.parts.push_back(std::move(record));
