@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -31,7 +32,7 @@ private:
 };
 
 template <size_t N>
-int keyIndex(const std::string &key, const char *const (&names)[N])
+int keyIndex(const std::string &key, const std::string_view (&names)[N])
 {
     for (size_t i = 0; i < N; ++i) {
         if (key == names[i])
@@ -48,7 +49,7 @@ public:
 
     bool root()
     {
-        static const char *const names[] = {"dialect", "settings", "sheet", "origin", "marks", "parts"};
+        static constexpr std::string_view names[] = {"dialect", "settings", "sheet", "origin", "marks", "parts"};
         enum { Dialect, Settings, Sheet, Origin, Marks, Parts };
         KeysSeen seen;
         if (!m_in.beginObject())
@@ -125,7 +126,7 @@ private:
 
     bool entity(Shx_Container &into)
     {
-        static const char *const names[] = {"type", "from", "to", "center", "radius", "start", "end", "clockwise"};
+        static constexpr std::string_view names[] = {"type", "from", "to", "center", "radius", "start", "end", "clockwise"};
         enum { Type, From, To, Center, Radius, Start, End, Clockwise };
         KeysSeen seen;
         Shx_Point from, to, center;
@@ -214,7 +215,7 @@ private:
 
     bool record(std::vector<std::unique_ptr<ContourRecord>> &into)
     {
-        static const char *const names[] = {"leadIn", "path", "pathExtra", "tail", "areaClassed", "kerfRight"};
+        static constexpr std::string_view names[] = {"leadIn", "path", "pathExtra", "tail", "areaClassed", "kerfRight"};
         enum { LeadIn, Path, PathExtra, Tail, AreaClassed, KerfRight };
         KeysSeen seen;
         if (m_in.peek() != JsonStream::Object || !m_in.beginObject())

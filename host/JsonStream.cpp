@@ -30,70 +30,10 @@ bool JsonStream::refill()
     return m_end > 0;
 }
 
-int JsonStream::peekByte()
-{
-    if (m_pos == m_end && !refill())
-        return -1;
-    return static_cast<unsigned char>(m_buffer[m_pos]);
-}
-
-int JsonStream::get()
-{
-    const int c = peekByte();
-    if (c >= 0) {
-        ++m_pos;
-        if (m_copy)
-            m_copy->push_back(char(c));
-    }
-    return c;
-}
-
-void JsonStream::skipSpace()
-{
-    for (;;) {
-        const int c = peekByte();
-        if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
-            return;
-        get();
-    }
-}
-
 bool JsonStream::fail()
 {
     m_failed = true;
     return false;
-}
-
-bool JsonStream::expect(char c)
-{
-    skipSpace();
-    if (m_failed || peekByte() != static_cast<unsigned char>(c))
-        return fail();
-    get();
-    return true;
-}
-
-JsonStream::Kind JsonStream::peek()
-{
-    skipSpace();
-    if (m_failed)
-        return Bad;
-    const int c = peekByte();
-    switch (c) {
-    case '{':
-        return Object;
-    case '[':
-        return Array;
-    case '"':
-        return String;
-    case 't':
-    case 'f':
-        return Boolean;
-    case 'n':
-        return Null;
-    default:
-        return c == '-' || isDigit(c) ? Number : Bad;
-    }
 }
 
 bool JsonStream::beginObject()
@@ -146,6 +86,18 @@ bool JsonStream::readString(std::string &text)
     if (!expect('"'))
         return false;
     for (;;) {
+        // Plain characters straight from the block.
+        size_t plain = m_pos;
+        while (plain < m_end) {
+            const unsigned char b = static_cast<unsigned char>(m_buffer[plain]);
+            if (b == '"' || b == '\\' || b < 0x20 || b > 0x7e)
+                break;
+            ++plain;
+        }
+        text.append(m_buffer.data() + m_pos, plain - m_pos);
+        if (m_copy)
+            m_copy->append(m_buffer.data() + m_pos, plain - m_pos);
+        m_pos = plain;
         int c = get();
         if (c == '"')
             return true;
@@ -177,87 +129,77 @@ bool JsonStream::readBoolean(bool &value)
     return readLiteral(value ? "true" : "false");
 }
 
-// A plain decimal of at most 19 digits whose power of ten a double holds
-// exactly is one correctly rounded division or product; anything else goes
-// to from_chars. Both give the double nearest to the text, whatever the
-// locale.
 bool JsonStream::readNumber(double &value)
 {
     skipSpace();
     char text[kMaxNumberText];
     int length = 0;
-    auto take = [&]() {
+    for (int c = peekByte(); isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; c = peekByte()) {
         if (length == kMaxNumberText)
-            return false;
+            return fail();
         text[length++] = char(get());
-        return true;
-    };
-    std::uint64_t mantissa = 0;
-    bool exact = true;
-    int scale = 0;
-    auto takeDigit = [&](bool fraction) {
-        const int digit = peekByte() - '0';
-        if (mantissa < 100000000000000000ULL) {
-            mantissa = mantissa * 10 + std::uint64_t(digit);
-            scale -= fraction ? 1 : 0;
-        } else {
-            exact = false;
-        }
-        return take();
-    };
-
-    const bool negative = peekByte() == '-';
-    if (negative && !take())
-        return fail();
-    if (peekByte() == '0') {
-        if (!take())
-            return fail();
-    } else if (isDigit(peekByte())) {
-        while (isDigit(peekByte())) {
-            if (!takeDigit(false))
-                return fail();
-        }
-    } else {
-        return fail();
     }
-    if (peekByte() == '.') {
-        if (!take() || !isDigit(peekByte()))
-            return fail();
-        while (isDigit(peekByte())) {
-            if (!takeDigit(true))
-                return fail();
+    return parseNumber(text, text + length, value) || fail();
+}
+
+// A number as JSON writes it. A plain decimal of at most 18 digits whose
+// power of ten a double holds exactly is one correctly rounded division or
+// product; anything else goes to from_chars. Both give the double nearest
+// to the text, whatever the locale.
+bool JsonStream::parseNumber(const char *text, const char *end, double &value)
+{
+    const char *p = text;
+    const bool negative = p < end && *p == '-';
+    p += negative ? 1 : 0;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int scale = 0;
+    auto digitRun = [&](bool fraction) {
+        const char *first = p;
+        for (; p < end && isDigit(*p); ++p) {
+            if (digits < 18 && (mantissa != 0 || *p != '0' || fraction)) {
+                mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+                digits += mantissa != 0 ? 1 : 0;
+                scale -= fraction ? 1 : 0;
+            } else if (mantissa != 0 || *p != '0') {
+                digits = 19; // more than the fast path takes
+            }
         }
+        return p > first;
+    };
+    if (p < end && *p == '0')
+        ++p;
+    else if (!digitRun(false))
+        return false;
+    if (p < end && *p == '.') {
+        ++p;
+        if (!digitRun(true))
+            return false;
     }
     int exponent = 0;
-    if (peekByte() == 'e' || peekByte() == 'E') {
-        if (!take())
-            return fail();
-        bool negativeExponent = false;
-        if (peekByte() == '+' || peekByte() == '-') {
-            negativeExponent = peekByte() == '-';
-            if (!take())
-                return fail();
-        }
-        if (!isDigit(peekByte()))
-            return fail();
-        while (isDigit(peekByte())) {
-            exponent = std::min(exponent * 10 + (peekByte() - '0'), 100000);
-            if (!take())
-                return fail();
-        }
-        if (negativeExponent)
-            exponent = -exponent;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negativeExponent = p < end && *p == '-';
+        p += p < end && (*p == '-' || *p == '+') ? 1 : 0;
+        const char *first = p;
+        for (; p < end && isDigit(*p); ++p)
+            exponent = std::min(exponent * 10 + (*p - '0'), 100000);
+        if (p == first)
+            return false;
+        exponent = negativeExponent ? -exponent : exponent;
     }
+    if (p != end)
+        return false;
 
     const int power = exponent + scale;
-    if (exact && mantissa <= (1ULL << 53) && power >= -22 && power <= 22) {
+    if (digits <= 18 && mantissa <= (1ULL << 53) && power >= -22 && power <= 22) {
         const double m = double(mantissa);
         value = power < 0 ? m / kPowersOfTen[-power] : m * kPowersOfTen[power];
         value = negative ? -value : value;
     } else {
-        const std::from_chars_result r = std::from_chars(text, text + length, value);
-        if (r.ec != std::errc() || r.ptr != text + length)
-            return fail();
+        const std::from_chars_result r = std::from_chars(text, end, value);
+        if (r.ec != std::errc() || r.ptr != end)
+            return false;
     }
     // Qt's JSON keeps every whole number as an integer, and an integer has
     // no negative zero: "-0.0" reads as 0 there too.

@@ -20,7 +20,30 @@ public:
 
     bool failed() const { return m_failed; }
     // The kind of the next value, without reading it.
-    Kind peek();
+    Kind peek()
+    {
+        skipSpace();
+        if (m_failed)
+            return Bad;
+        switch (peekByte()) {
+        case '{':
+            return Object;
+        case '[':
+            return Array;
+        case '"':
+            return String;
+        case 't':
+        case 'f':
+            return Boolean;
+        case 'n':
+            return Null;
+        case '-':
+        case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+            return Number;
+        default:
+            return Bad;
+        }
+    }
 
     bool beginObject();
     // The next member's key, read up to its ':'; false at the object's end.
@@ -39,13 +62,40 @@ public:
 private:
     static constexpr int kMaxDepth = 64;
 
-    int get();
-    int peekByte();
-    void skipSpace();
-    bool expect(char c);
+    // The next byte, or -1 at the end; the fast paths stay in the header.
+    int peekByte()
+    {
+        if (m_pos == m_end && !refill())
+            return -1;
+        return static_cast<unsigned char>(m_buffer[m_pos]);
+    }
+    int get()
+    {
+        const int c = peekByte();
+        if (c >= 0) {
+            ++m_pos;
+            if (m_copy)
+                m_copy->push_back(char(c));
+        }
+        return c;
+    }
+    void skipSpace()
+    {
+        for (int c = peekByte(); c == ' ' || c == '\n' || c == '\r' || c == '\t'; c = peekByte())
+            get();
+    }
+    bool expect(char c)
+    {
+        skipSpace();
+        if (m_failed || peekByte() != static_cast<unsigned char>(c))
+            return fail();
+        get();
+        return true;
+    }
     bool fail();
     bool refill();
     bool readLiteral(const char *word);
+    static bool parseNumber(const char *text, const char *end, double &value);
     bool skipNested(int depth);
 
     QIODevice &m_device;
