@@ -46,11 +46,11 @@ int usage()
 int main(int argc, char *argv[])
 {
     // No widget application: the plug-ins' message boxes go to standard error.
-    // Only the read commands draw, and their pictures need the fonts of a GUI
+    // Only the read commands and cam draw, and their pictures need the fonts of a GUI
     // application, on the offscreen platform so that no screen is needed.
     std::unique_ptr<QCoreApplication> app;
     if (argc > 1 && (std::strcmp(argv[1], "read") == 0 || std::strcmp(argv[1], "xread") == 0
-                     || std::strcmp(argv[1], "cam") == 0)) {
+                     || (std::strcmp(argv[1], "cam") == 0 && !hasArgument(argc, argv, "--no-picture")))) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
