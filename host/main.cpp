@@ -120,15 +120,15 @@ int printHelp(const QString &name)
 }
 
 // No widget application: the plug-ins' message boxes go to standard error.
-// Only the read commands draw, and their pictures need the fonts of a GUI
+// The commands that draw (read, xread, cam) need the fonts of a GUI
 // application, on the offscreen platform so that no screen is needed.
 std::unique_ptr<QCoreApplication> makeApplication(const CommandLine &line, int &argc, char *argv[])
 {
     const QString name = line.command.value(0);
     if (line.help || line.version || !line.error.isEmpty())
         return std::make_unique<QCoreApplication>(argc, argv);
-    // The commands that draw a picture need the fonts of a GUI application.
-    if (name == QLatin1String("read") || name == QLatin1String("xread") || name == QLatin1String("cam")) {
+    if (name == QLatin1String("read") || name == QLatin1String("xread")
+        || (name == QLatin1String("cam") && !line.command.contains(QStringLiteral("--no-picture")))) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         return std::make_unique<QGuiApplication>(argc, argv);
