@@ -39,6 +39,13 @@ struct Part {
     std::vector<Contour> holes;
 };
 
+// The plate the parts are cut from; its lower-left corner is the program
+// zero.
+struct Sheet {
+    double width = 3000;
+    double height = 1500;
+};
+
 // What a drawing holds once its entities are chained and classified.
 struct Drawing {
     std::vector<Part> parts;

@@ -32,3 +32,4 @@ int kerfgenxWriteCommand(const QStringList &args);
 int kerfgenxReadCommand(const QStringList &args);
 int writeCommand(const QStringList &args);
 int updateCommand(const QStringList &args);
+int camCommand(const QStringList &args);

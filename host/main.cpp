@@ -20,6 +20,9 @@ const HostCommand kCommands[] = {
     {"xread", "<kerfgenx-job.json> <program> [<picture base path>]", kerfgenxReadCommand},
     {"write", "<job.json> <program> [--dialect N] [--settings] | <job.json> --all <folder>", writeCommand},
     {"update", "<token>", updateCommand},
+    {"cam", "<drawing.dxf> <program> --dialect N | --family N [--sheet 3000x1500] [--kerf-layer NAME] "
+            "[--mark-layer MARK] [--lead-in 5] [--lead-out 2] [--lead-shape arc|line] [--tolerance 0.01] "
+            "[--open-paths cut|skip] [--decimals 2] [--job out.json] [--picture base | --no-picture]", camCommand},
 };
 
 bool hasArgument(int argc, char *argv[], const char *wanted)
@@ -46,7 +49,8 @@ int main(int argc, char *argv[])
     // Only the read commands draw, and their pictures need the fonts of a GUI
     // application, on the offscreen platform so that no screen is needed.
     std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && (std::strcmp(argv[1], "read") == 0 || std::strcmp(argv[1], "xread") == 0)) {
+    if (argc > 1 && (std::strcmp(argv[1], "read") == 0 || std::strcmp(argv[1], "xread") == 0
+                     || std::strcmp(argv[1], "cam") == 0)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);

@@ -8,3 +8,4 @@ cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build-bench" -j "$(nproc)"
 "$root/build-bench/bin/bench_write_speed"
 "$root/build-bench/bin/bench_read_speed"
+"$root/bench/cam_compare.sh"

@@ -10,6 +10,7 @@ libcrypto++-dev libdouble-conversion-dev
 libgtest-dev libbenchmark-dev
 clang libclang-rt-14-dev
 libcpp-httplib-dev curl xvfb xauth
+libdxflib-dev
 fonts-wqy-microhei
 "
 
