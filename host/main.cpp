@@ -23,6 +23,9 @@ const HostCommand kCommands[] = {
     {"cam", "<drawing.dxf> <program> --dialect N | --family N [--sheet 3000x1500] [--kerf-layer NAME] "
             "[--mark-layer MARK] [--lead-in 5] [--lead-out 2] [--lead-shape arc|line] [--tolerance 0.01] "
             "[--open-paths cut|skip] [--decimals 2] [--job out.json] [--picture base | --no-picture]", camCommand},
+    {"nest", "--sheet 3000x1500 [--sheets N] [--margin 10] [--spacing 8] [--rotations 0,90,180,270] [--mirror] "
+             "[--fill-holes] [--lead-in 5] [--lead-out 2] [--dialect N | --family N] <drawing.dxf>[:count] ... "
+             "--out <folder>", nestCommand},
 };
 
 bool hasArgument(int argc, char *argv[], const char *wanted)
@@ -50,7 +53,7 @@ int main(int argc, char *argv[])
     // application, on the offscreen platform so that no screen is needed.
     std::unique_ptr<QCoreApplication> app;
     if (argc > 1 && (std::strcmp(argv[1], "read") == 0 || std::strcmp(argv[1], "xread") == 0
-                     || std::strcmp(argv[1], "cam") == 0)) {
+                     || std::strcmp(argv[1], "cam") == 0 || std::strcmp(argv[1], "nest") == 0)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);

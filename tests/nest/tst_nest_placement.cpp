@@ -38,7 +38,7 @@ int placedCount(const nest::NestResult &r)
 struct Clearance {
     double between = std::numeric_limits<double>::infinity();
     double edge = std::numeric_limits<double>::infinity();
-    bool inside = false; // some part's point in another's material
+    bool inside = false; // some part's point in another's material (parts not touching)
 };
 
 Clearance measure(const nest::Sheet &s, const nest::NestOptions &o)
@@ -48,8 +48,12 @@ Clearance measure(const nest::Sheet &s, const nest::NestOptions &o)
         const nest::Bounds b = nest::boundsOf(s.parts[i].part);
         c.edge = std::min({c.edge, b.minX, b.minY, o.sheetWidth - b.maxX, o.sheetHeight - b.maxY});
         for (size_t j = 0; j < i; ++j) {
-            c.between = std::min(c.between, nest::partDistance(s.parts[i].part, s.parts[j].part));
-            c.inside |= nest::inMaterial(s.parts[i].part.outer.segments.front().start, s.parts[j].part)
+            const double gap = nest::partDistance(s.parts[i].part, s.parts[j].part);
+            c.between = std::min(c.between, gap);
+            // Touching edges leave a point's side undecided; the sheet check
+            // below intersects the materials for those.
+            if (gap > nest::kCheckTolerance)
+                c.inside |= nest::inMaterial(s.parts[i].part.outer.segments.front().start, s.parts[j].part)
                      || nest::inMaterial(s.parts[j].part.outer.segments.front().start, s.parts[i].part);
         }
     }
