@@ -33,3 +33,4 @@ int kerfgenxReadCommand(const QStringList &args);
 int writeCommand(const QStringList &args);
 int updateCommand(const QStringList &args);
 int camCommand(const QStringList &args);
+int nestCommand(const QStringList &args);

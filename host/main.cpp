@@ -24,6 +24,9 @@ const HostCommand kCommands[] = {
     {"cam", "<drawing.dxf> <program> --dialect N | --family N [--sheet 3000x1500] [--kerf-layer NAME] "
             "[--mark-layer MARK] [--lead-in 5] [--lead-out 2] [--lead-shape arc|line] [--tolerance 0.01] "
             "[--open-paths cut|skip] [--decimals 2] [--job out.json] [--picture base | --no-picture]", camCommand},
+    {"nest", "--sheet 3000x1500 [--sheets N] [--margin 10] [--spacing 8] [--rotations 0,90,180,270] [--mirror] "
+             "[--fill-holes] [--lead-in 5] [--lead-out 2] [--dialect N | --family N] <drawing.dxf>[:count] ... "
+             "--out <folder>", nestCommand},
 };
 
 // Options that hold for every command, anywhere on the line until "--".
@@ -120,14 +123,14 @@ int printHelp(const QString &name)
 }
 
 // No widget application: the plug-ins' message boxes go to standard error.
-// The commands that draw (read, xread, cam) need the fonts of a GUI
+// The commands that draw (read, xread, cam, nest) need the fonts of a GUI
 // application, on the offscreen platform so that no screen is needed.
 std::unique_ptr<QCoreApplication> makeApplication(const CommandLine &line, int &argc, char *argv[])
 {
     const QString name = line.command.value(0);
     if (line.help || line.version || !line.error.isEmpty())
         return std::make_unique<QCoreApplication>(argc, argv);
-    if (name == QLatin1String("read") || name == QLatin1String("xread")
+    if (name == QLatin1String("read") || name == QLatin1String("xread") || name == QLatin1String("nest")
         || (name == QLatin1String("cam") && !line.command.contains(QStringLiteral("--no-picture")))) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
