@@ -11,6 +11,10 @@
         <source>server replied: %1 %2</source>
         <translation>server replied: %1 %2</translation>
     </message>
+    <message>
+        <source>less than %1 bytes in %2 s</source>
+        <translation>less than %1 bytes in %2 s</translation>
+    </message>
 </context>
 <context>
     <name>KerfGen</name>
