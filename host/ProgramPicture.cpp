@@ -19,7 +19,8 @@ constexpr double kMaxDrawingHeight = 1200.0;
 constexpr double kMargin = 48.0;
 constexpr double kHeader = 96.0;
 constexpr double kFooter = 72.0;
-// From this many moves on, moves shorter than a pixel are merged.
+// From this many moves on a program is drawn as a long one: moves shorter
+// than a pixel merged, one-pixel lines in the PNG.
 constexpr int kMergeFrom = 20000;
 // Moves per stroked path in the PNG picture.
 constexpr int kMovesPerPath = 64;
