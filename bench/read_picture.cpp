@@ -131,11 +131,12 @@ int main(int argc, char *argv[])
         std::printf("  %-9s ratio host / reference: wall %s, cpu %s\n", "", shown(spreadOf(size.ratio), 2).c_str(),
                     shown(spreadOf(size.cpuRatio), 2).c_str());
     }
-    // Cost per line, long against short: 1.0 is linear.
+    // Linear at most: the long program's time no more than its lines'
+    // multiple of the short one's (start-up is the same for both).
     std::vector<double> growth;
     for (int run = 0; run < kRuns; ++run)
-        growth.push_back((sizes[1].hostCpu[run] / sizes[1].lines) / (sizes[0].hostCpu[run] / sizes[0].lines));
-    std::printf("  host cpu per line, %ld lines against %ld: %s\n", sizes[1].lines, sizes[0].lines,
-                shown(spreadOf(growth), 2).c_str());
+        growth.push_back(sizes[1].hostCpu[run] / sizes[0].hostCpu[run]);
+    std::printf("  host cpu, %ld lines against %ld (%.1fx the lines): %sx\n", sizes[1].lines, sizes[0].lines,
+                double(sizes[1].lines) / sizes[0].lines, shown(spreadOf(growth), 1).c_str());
     return 0;
 }
