@@ -55,8 +55,8 @@ ChildRun runChild(const QString &program, const QStringList &arguments, const QS
         envp.push_back(setting.data());
     envp.push_back(nullptr);
 
-    // posix_spawn shares this process's memory until the exec instead of
-    // copying it, so the child's peak is its own, not this process's size.
+    // The child's peak counts this process's peak up to the exec: keep
+    // this process small.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.toStdString().c_str());

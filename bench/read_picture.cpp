@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -81,6 +82,10 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--read")
         return readReference(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && QByteArray(argv[1]) == "--write") {
+        std::printf("%ld\n", writeProgram(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3])));
+        return 0;
+    }
 
     QTemporaryDir work;
     const QDir dir(work.path());
@@ -90,7 +95,12 @@ int main(int argc, char *argv[])
     Size sizes[] = {Size(100), Size(1000)};
     for (Size &size : sizes) {
         size.program = dir.filePath(QStringLiteral("program-%1.nc").arg(size.parts));
-        size.lines = writeProgram(size.parts, size.program);
+        // Written by a process of its own: a child's peak memory counts
+        // this process's peak up to its start.
+        size.lines = runChild(self, {QStringLiteral("--write"), QString::number(size.parts), size.program},
+                              work.path(), home)
+                         .output.trimmed()
+                         .toLong();
         if (size.lines == 0) {
             std::printf("the program could not be written\n");
             return 1;
