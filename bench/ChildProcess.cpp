@@ -4,10 +4,12 @@
 #include <QTemporaryFile>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -28,6 +30,8 @@ double seconds(const timeval &t)
 
 } // namespace
 
+extern char **environ;
+
 ChildRun runChild(const QString &program, const QStringList &arguments, const QString &folder, const QString &home)
 {
     ChildRun run;
@@ -41,23 +45,28 @@ ChildRun runChild(const QString &program, const QStringList &arguments, const QS
     for (std::string &word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    const std::string dir = folder.toStdString();
-    const std::string homeDir = home.toStdString();
-    const int outFd = output.handle();
-
-    const double start = now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // The child: only calls that are safe between fork and exec.
-        const int devNull = open("/dev/null", O_WRONLY);
-        if (chdir(dir.c_str()) != 0 || dup2(outFd, 1) < 0 || dup2(devNull, 2) < 0)
-            _exit(127);
-        setenv("HOME", homeDir.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (homeDir + "/.config").c_str(), 1);
-        execv(argv[0], argv.data());
-        _exit(127);
+    std::vector<std::string> settings{"HOME=" + home.toStdString(), "XDG_CONFIG_HOME=" + home.toStdString() + "/.config"};
+    std::vector<char *> envp;
+    for (char **e = environ; *e; ++e) {
+        if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0)
+            envp.push_back(*e);
     }
-    if (pid < 0)
+    for (std::string &setting : settings)
+        envp.push_back(setting.data());
+    envp.push_back(nullptr);
+
+    // The child's peak counts this process's peak up to the exec: keep
+    // this process small.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.toStdString().c_str());
+    posix_spawn_file_actions_adddup2(&actions, output.handle(), 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const double start = now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return run;
     int status = 0;
     rusage usage{};

@@ -16,5 +16,7 @@ struct ChildRun {
 };
 
 // Runs `program` with `arguments` in `folder`, with HOME (and so the
-// settings store) set to `home`.
+// settings store) set to `home`. The peak reported is at least this
+// process's own peak so far (the kernel counts it up to the exec), so a
+// caller builds its large data in other processes.
 ChildRun runChild(const QString &program, const QStringList &arguments, const QString &folder, const QString &home);

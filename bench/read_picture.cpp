@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -81,6 +82,10 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--read")
         return readReference(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && QByteArray(argv[1]) == "--write") {
+        std::printf("%ld\n", writeProgram(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3])));
+        return 0;
+    }
 
     QTemporaryDir work;
     const QDir dir(work.path());
@@ -90,7 +95,12 @@ int main(int argc, char *argv[])
     Size sizes[] = {Size(100), Size(1000)};
     for (Size &size : sizes) {
         size.program = dir.filePath(QStringLiteral("program-%1.nc").arg(size.parts));
-        size.lines = writeProgram(size.parts, size.program);
+        // Written by a process of its own: a child's peak memory counts
+        // this process's peak up to its start.
+        size.lines = runChild(self, {QStringLiteral("--write"), QString::number(size.parts), size.program},
+                              work.path(), home)
+                         .output.trimmed()
+                         .toLong();
         if (size.lines == 0) {
             std::printf("the program could not be written\n");
             return 1;
@@ -131,11 +141,12 @@ int main(int argc, char *argv[])
         std::printf("  %-9s ratio host / reference: wall %s, cpu %s\n", "", shown(spreadOf(size.ratio), 2).c_str(),
                     shown(spreadOf(size.cpuRatio), 2).c_str());
     }
-    // Cost per line, long against short: 1.0 is linear.
+    // Linear at most: the long program's time no more than its lines'
+    // multiple of the short one's (start-up is the same for both).
     std::vector<double> growth;
     for (int run = 0; run < kRuns; ++run)
-        growth.push_back((sizes[1].hostCpu[run] / sizes[1].lines) / (sizes[0].hostCpu[run] / sizes[0].lines));
-    std::printf("  host cpu per line, %ld lines against %ld: %s\n", sizes[1].lines, sizes[0].lines,
-                shown(spreadOf(growth), 2).c_str());
+        growth.push_back(sizes[1].hostCpu[run] / sizes[0].hostCpu[run]);
+    std::printf("  host cpu, %ld lines against %ld (%.1fx the lines): %sx\n", sizes[1].lines, sizes[0].lines,
+                double(sizes[1].lines) / sizes[0].lines, shown(spreadOf(growth), 1).c_str());
     return 0;
 }

@@ -15,7 +15,8 @@ constexpr int kMarkingKind = 2;
 constexpr int kTextMarkKind = 5;
 constexpr int kDrillKind = 6;
 
-constexpr double kRadiansToDegrees = 180.0 / 3.14159265358979323846;
+constexpr double kHalfTurn = 3.14159265358979323846;
+constexpr double kRadiansToDegrees = 180.0 / kHalfTurn;
 // Closer than this (pixels), a move's start continues the path drawn.
 constexpr double kJoined = 1e-3;
 
@@ -52,7 +53,7 @@ public:
                 m_last = m_pending = start;
                 m_open = true;
             }
-            if (entity->isArc() && entity->length() * m_frame.scale >= m_options.mergeBelow)
+            if (entity->isArc() && strayFromChord(static_cast<const Shx_Arc *>(entity)) >= m_options.mergeBelow)
                 addArc(static_cast<const Shx_Arc *>(entity));
             else
                 addStraight(m_frame.map(entity->endPoint()));
@@ -72,6 +73,14 @@ public:
     int merged() const { return m_merged; }
 
 private:
+    // How far, in pixels, an arc strays from its chord at most.
+    double strayFromChord(const Shx_Arc *arc) const
+    {
+        const double sweep = arc->sweepAngle();
+        const double r = arc->radius() * m_frame.scale;
+        return sweep >= kHalfTurn ? 2 * r : r * (1 - std::cos(sweep / 2));
+    }
+
     void addStraight(const QPointF &end)
     {
         if (distance(end, m_last) < m_options.mergeBelow) {

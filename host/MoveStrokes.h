@@ -25,11 +25,15 @@ MoveStyle moveStyle(const Shx_Entity *entity);
 
 struct StrokeOptions {
     // Moves that end closer than this many pixels to the last point drawn
-    // are merged into the next one drawn; 0 draws every move.
+    // are merged into the next one drawn, and arcs that stray less than
+    // this from their chord are drawn as the chord; 0 draws every move as
+    // it is.
     double mergeBelow = 0.0;
     // Moves per stroked path; 0 strokes each run as one path. Short paths
     // keep an anti-aliased stroke cheap, however long the program.
     int movesPerPath = 0;
+    // One-pixel cosmetic pens instead of the pens' own widths.
+    bool hairlines = false;
 };
 
 // Strokes, with the painter's pen, every run of consecutive moves drawn in

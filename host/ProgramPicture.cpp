@@ -19,7 +19,8 @@ constexpr double kMaxDrawingHeight = 1200.0;
 constexpr double kMargin = 48.0;
 constexpr double kHeader = 96.0;
 constexpr double kFooter = 72.0;
-// From this many moves on, moves shorter than a pixel are merged.
+// From this many moves on a program is drawn as a long one: moves shorter
+// than a pixel merged, one-pixel lines in the PNG.
 constexpr int kMergeFrom = 20000;
 // Moves per stroked path in the PNG picture.
 constexpr int kMovesPerPath = 64;
@@ -138,10 +139,15 @@ StrokeOptions ProgramPicture::strokeOptions(bool shortPaths) const
     StrokeOptions options;
     // A long program has far more moves than the picture has pixels:
     // moves shorter than a pixel are merged (and the picture says so).
-    if (m_program.count() >= kMergeFrom)
+    const bool longProgram = m_program.count() >= kMergeFrom;
+    if (longProgram)
         options.mergeBelow = 1.0;
     if (shortPaths)
         options.movesPerPath = kMovesPerPath;
+    // A long program's picture in pixels is drawn with one-pixel lines: the
+    // painter strokes them five times faster than wider ones, and its moves
+    // lie too close for a wider line to show more.
+    options.hairlines = longProgram && shortPaths;
     return options;
 }
 
@@ -205,15 +211,20 @@ void ProgramPicture::paintSheet(QPainter &painter) const
 int ProgramPicture::paintMoves(QPainter &painter, const StrokeOptions &options) const
 {
     const PictureFrame frame{m_world, m_drawing, m_scale};
+    auto pen = [&options](const QColor &colour, double width, Qt::PenStyle style = Qt::SolidLine) {
+        QPen p = movePen(colour, options.hairlines ? 1.0 : width, style);
+        p.setCosmetic(options.hairlines);
+        return p;
+    };
     painter.setBrush(Qt::NoBrush);
     // Rapids underneath, cuts on top, as an operator reads a program.
-    painter.setPen(movePen(kRapid, 1.0, Qt::DashLine));
+    painter.setPen(pen(kRapid, 1.0, Qt::DashLine));
     int merged = strokeRuns(painter, m_program, MoveStyle::Rapid, frame, options);
-    painter.setPen(movePen(kMarking, 1.6));
+    painter.setPen(pen(kMarking, 1.6));
     merged += strokeRuns(painter, m_program, MoveStyle::Marking, frame, options);
-    painter.setPen(movePen(kTextMark, 1.8, Qt::DashDotLine));
+    painter.setPen(pen(kTextMark, 1.8, Qt::DashDotLine));
     merged += strokeRuns(painter, m_program, MoveStyle::TextMark, frame, options);
-    painter.setPen(movePen(kCut, 1.8));
+    painter.setPen(pen(kCut, 1.8));
     merged += strokeRuns(painter, m_program, MoveStyle::Cut, frame, options);
 
     QVector<QPointF> pierces;

@@ -152,18 +152,22 @@ void TestProgramPicture::longProgramMergesShortMoves()
     QVERIFY(picture.writePng(dir.filePath(QStringLiteral("p.png"))));
     QVERIFY(picture.writeSvg(dir.filePath(QStringLiteral("p.svg"))));
     const QImage image(dir.filePath(QStringLiteral("p.png")));
-    // The cut's row: the first pixel row from the bottom of the drawing with
-    // cut colour under the cut's middle.
-    const QColor cut(22, 54, 140);
+    // The cut's row: the first pixel row from the bottom of the drawing in
+    // the cut's blue (blended with the white, long programs having thin
+    // lines) under the cut's middle.
+    auto cut = [&image](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.blue() - c.red() > 45;
+    };
     int row = -1;
     for (int y = image.height() - 1; y > 0 && row < 0; --y) {
-        if (image.pixelColor(image.width() / 2, y) == cut)
+        if (cut(image.width() / 2, y))
             row = y;
     }
     QVERIFY(row > 0);
     int first = image.width(), last = 0;
     for (int x = 0; x < image.width(); ++x) {
-        if (image.pixelColor(x, row) == cut) {
+        if (cut(x, row)) {
             first = std::min(first, x);
             last = std::max(last, x);
         }
