@@ -12,8 +12,6 @@ namespace cam {
 struct IndexedContour {
     const Contour *contour = nullptr;
     Box box;
-    int part = -1;
-    bool hole = false;
 };
 
 class ContourIndex {

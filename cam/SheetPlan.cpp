@@ -74,7 +74,7 @@ double rapidLength(Point zero, const std::vector<Contour> &marks, const std::vec
 std::vector<Group> drawingOrder(const std::vector<Part> &parts, const std::vector<Contour> &openPaths,
                                 const PlanOptions &options, QStringList &notes)
 {
-    std::vector<Contour> outers, holes;
+    std::vector<Contour> outers;
     std::vector<IndexedContour> indexed;
     std::vector<std::vector<Contour>> partHoles(parts.size());
     outers.reserve(parts.size());
@@ -84,9 +84,9 @@ std::vector<Group> drawingOrder(const std::vector<Part> &parts, const std::vecto
             partHoles[p].push_back(oriented(h, true));
     }
     for (size_t p = 0; p < parts.size(); ++p) {
-        indexed.push_back({&outers[p], bounds(outers[p]), int(p), false});
+        indexed.push_back({&outers[p], bounds(outers[p])});
         for (const Contour &h : partHoles[p])
-            indexed.push_back({&h, bounds(h), int(p), true});
+            indexed.push_back({&h, bounds(h)});
     }
     const ContourIndex index(std::move(indexed));
     std::vector<Group> groups;
