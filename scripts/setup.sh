@@ -12,6 +12,7 @@ clang libclang-rt-14-dev
 libcpp-httplib-dev curl xvfb xauth
 libdxflib-dev
 fonts-wqy-microhei
+libnest2d-dev libpolyclipping-dev libnlopt-cxx-dev libboost-dev
 "
 
 missing=""
