@@ -2,7 +2,8 @@
 // sheets used, utilisation and time per set. With --hulls <folder> it also
 // writes each set's parts as convex hulls (grown polygons' hulls, before the
 // spacing) for the same nest through Debian's pynest2d (nest_compare.sh);
-// --export-only after it writes them and nests nothing.
+// --export-only after it writes them and nests nothing; --set N nests only
+// the Nth set.
 #include "ArcMath.h"
 #include "ContourPolygon.h"
 #include "Nesting.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -145,7 +147,18 @@ QJsonArray hull(const cam::Part &part)
 
 int main(int argc, char *argv[])
 {
-    const QString hullFolder = argc > 2 && QLatin1String(argv[1]) == QLatin1String("--hulls") ? QString::fromLocal8Bit(argv[2]) : QString();
+    QString hullFolder;
+    bool exportOnly = false;
+    int onlySet = 0; // --set N: that set alone
+    for (int i = 1; i < argc; ++i) {
+        const QLatin1String arg(argv[i]);
+        if (arg == QLatin1String("--hulls") && i + 1 < argc)
+            hullFolder = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == QLatin1String("--set") && i + 1 < argc)
+            onlySet = std::atoi(argv[++i]);
+        else if (arg == QLatin1String("--export-only"))
+            exportOnly = true;
+    }
     nest::NestOptions options;
     options.sheetWidth = 3000;
     options.sheetHeight = 1500;
@@ -154,6 +167,7 @@ int main(int argc, char *argv[])
     std::printf("%-28s %7s %7s %12s %9s %s\n", "set", "parts", "sheets", "utilisation", "time", "check");
     int setIndex = 0;
     for (const Set &set : sets()) {
+        ++setIndex;
         options.fillHoles = set.fillHoles;
         int parts = 0;
         double area = 0;
@@ -167,7 +181,7 @@ int main(int argc, char *argv[])
         }
         if (!hullFolder.isEmpty()) {
             QDir().mkpath(hullFolder);
-            QFile file(QDir(hullFolder).filePath(QStringLiteral("set-%1.json").arg(++setIndex)));
+            QFile file(QDir(hullFolder).filePath(QStringLiteral("set-%1.json").arg(setIndex)));
             const QJsonObject doc{{QStringLiteral("name"), QLatin1String(set.name)},
                                   {QStringLiteral("sheet"), QJsonArray{options.sheetWidth, options.sheetHeight}},
                                   {QStringLiteral("margin"), options.margin},
@@ -176,7 +190,7 @@ int main(int argc, char *argv[])
             if (file.open(QIODevice::WriteOnly))
                 file.write(QJsonDocument(doc).toJson());
         }
-        if (argc > 3 && QLatin1String(argv[3]) == QLatin1String("--export-only"))
+        if (exportOnly || (onlySet && onlySet != setIndex))
             continue;
         QElapsedTimer clock;
         clock.start();
