@@ -11,8 +11,9 @@ namespace nest {
 
 constexpr double kUnitsPerMm = 1000.0;
 // How far a polygon may stray from an arc (mm): fine enough to waste
-// nothing a torch could use, coarse enough to keep no-fit polygons small.
-constexpr double kArcTolerance = 0.05;
+// nothing a torch could use, coarse enough to keep no-fit polygons (whose
+// size grows with the product of the vertex counts) small.
+constexpr double kArcTolerance = 0.2;
 
 ClipperLib::cInt toUnits(double mm);
 double toMm(ClipperLib::cInt units);

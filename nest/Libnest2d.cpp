@@ -3,6 +3,9 @@
 #include "NoFitPolygon.h"
 
 #include <algorithm>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace libnest2d {
 namespace nfp {
@@ -28,6 +31,60 @@ ClipperLib::Path open(const ClipperLib::Path &path)
     return path;
 }
 
+ClipperLib::Path shifted(const ClipperLib::Path &path, const ClipperLib::IntPoint &by)
+{
+    ClipperLib::Path result;
+    result.reserve(path.size());
+    for (const ClipperLib::IntPoint &p : path)
+        result.push_back({p.X - by.X, p.Y - by.Y});
+    return result;
+}
+
+// No-fit regions depend only on the two shapes, not on where they are:
+// copies of a part share them, so each pair of shapes (as turned) is
+// computed once and moved into place after.
+ClipperLib::Paths cachedRegion(const ClipperLib::Path &stationary, const ClipperLib::Paths &holes,
+                               const ClipperLib::Path &orbiting)
+{
+    static std::mutex guard;
+    static std::unordered_map<std::string, ClipperLib::Paths> cache;
+    const ClipperLib::IntPoint a = stationary.front();
+    const ClipperLib::IntPoint b = orbiting.front();
+    const ClipperLib::Path relativeStationary = shifted(stationary, a);
+    const ClipperLib::Path relativeOrbiting = shifted(orbiting, b);
+    ClipperLib::Paths relativeHoles;
+    for (const ClipperLib::Path &hole : holes)
+        relativeHoles.push_back(shifted(hole, a));
+    std::string key;
+    for (const ClipperLib::Path *path : {&relativeStationary, &relativeOrbiting}) {
+        key.append(reinterpret_cast<const char *>(path->data()), path->size() * sizeof(ClipperLib::IntPoint));
+        key.push_back('|');
+    }
+    for (const ClipperLib::Path &hole : relativeHoles) {
+        key.append(reinterpret_cast<const char *>(hole.data()), hole.size() * sizeof(ClipperLib::IntPoint));
+        key.push_back('|');
+    }
+    ClipperLib::Paths region;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        auto found = cache.find(key);
+        if (found != cache.end())
+            region = found->second;
+    }
+    if (region.empty()) {
+        region = nest::overlapRegion(relativeStationary, relativeOrbiting, relativeHoles);
+        const std::lock_guard<std::mutex> lock(guard);
+        if (cache.size() > 20000)
+            cache.clear(); // bounded: a long nest of many shapes starts afresh
+        cache.emplace(key, region);
+    }
+    for (ClipperLib::Path &path : region) {
+        for (ClipperLib::IntPoint &p : path)
+            p = {p.X + a.X - b.X, p.Y + a.Y - b.Y};
+    }
+    return region;
+}
+
 } // namespace
 
 NfpResult<PolygonImpl> minkowskiNfp(const PolygonImpl &stationary, const PolygonImpl &orbiting)
@@ -35,7 +92,7 @@ NfpResult<PolygonImpl> minkowskiNfp(const PolygonImpl &stationary, const Polygon
     ClipperLib::Paths holes;
     for (const ClipperLib::Path &hole : stationary.Holes)
         holes.push_back(open(hole));
-    ClipperLib::Paths region = nest::overlapRegion(open(stationary.Contour), open(orbiting.Contour), holes);
+    ClipperLib::Paths region = cachedRegion(open(stationary.Contour), holes, open(orbiting.Contour));
 
     // Both shapes are connected, so the region is one polygon, perhaps with
     // pockets (for the sheet's frame, the pocket is where a part may go);

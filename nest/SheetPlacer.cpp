@@ -101,6 +101,9 @@ NfpPlacer::Config placerConfig(const NestOptions &options, const libnest2d::Box 
     config.starting_point = NfpPlacer::Config::Alignment::BOTTOM_LEFT;
     config.object_function = [box](const Item &item) { return lowerLeftScore(item, box); };
     config.parallel = true;
+    // Fewer starting points on each no-fit polygon than the default (0.65):
+    // the search time grows with them, the result barely.
+    config.accuracy = 0.4f;
     return config;
 }
 

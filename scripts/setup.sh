@@ -13,6 +13,7 @@ clang libclang-rt-14-dev
 libcpp-httplib-dev curl
 libdxflib-dev
 fonts-wqy-microhei
+libnest2d-dev libpolyclipping-dev libnlopt-cxx-dev libboost-dev
 "
 
 missing=""

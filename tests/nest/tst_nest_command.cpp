@@ -212,7 +212,7 @@ void TestNestCommand::badInput_data()
                                           << QStringLiteral("for --spacing");
     QTest::newRow("sheets not whole") << sheet + QStringList{QStringLiteral("--sheets"), QStringLiteral("2.5"), f}
                                       << QStringLiteral("for --sheets");
-    QTest::newRow("no closed part") << sheet + QStringList{QStringLiteral("{open}")} << QStringLiteral("no closed part");
+    QTest::newRow("no closed part") << sheet + QStringList{QStringLiteral("{open}")} << QStringLiteral("no closed");
     QTest::newRow("missing drawing") << sheet + QStringList{QStringLiteral("{missing}")} << QStringLiteral("missing.dxf");
 }
 

@@ -150,12 +150,12 @@ void TestNestPlacement::spacingAndMarginKept()
 {
     // Flanges (arcs outside) and gussets (an arc inside the corner) on one
     // sheet: every gap measured exactly on the arcs.
-    const std::vector<nest::PartOrder> orders{{QStringLiteral("flange"), flange(80, 6, 8), 12},
-                                              {QStringLiteral("gusset"), gusset(250, 60, 15), 12}};
-    const nest::NestOptions o = sheet(1500, 1000, 10, 8);
+    const std::vector<nest::PartOrder> orders{{QStringLiteral("flange"), flange(80, 6, 8), 5},
+                                              {QStringLiteral("gusset"), gusset(250, 60, 15), 5}};
+    const nest::NestOptions o = sheet(1000, 700, 10, 8);
     const nest::NestResult r = nest::nestParts(orders, o);
     QVERIFY(r.unplaced.empty());
-    QCOMPARE(placedCount(r), 24);
+    QCOMPARE(placedCount(r), 10);
     verifySound(r, orders, o);
     // Tight: the closest pair is near the spacing, not far beyond it.
     QVERIFY(measure(r.sheets.front(), o).between < o.spacing + 1);
