@@ -74,6 +74,9 @@ void plainRapid(ProgramWriter &writer, const ContourMember &member, const MoveNu
 // Named writers of the members with extras.
 void essiCut(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &, bool kerfRight);
 void essiRapid(ProgramWriter &, const ContourMember &, const MoveNumbers &);
+void essiCutUncompensated(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &,
+                          bool kerfRight);
+void essiRapidUncompensated(ProgramWriter &, const ContourMember &, const MoveNumbers &);
 void cut47(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &, bool kerfRight);
 void cut49(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &, bool kerfRight);
 void rapid62(ProgramWriter &, const ContourMember &, const MoveNumbers &);

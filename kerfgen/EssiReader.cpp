@@ -1,5 +1,6 @@
 #include "ProgramReader.h"
 
+#include "DialectCatalogue.h"
 #include "KerfGen.h"
 #include "MarkingEnd.h"
 #include "ProgramText.h"
@@ -90,6 +91,14 @@ int moveKind(EssiState &state)
     return 4;
 }
 
+// A dialect that marks with a second tool closes its marking section with
+// the marking itself (the catalogue's marking column says which).
+bool marksWithSecondTool(int type)
+{
+    const Dialect *row = dialect(type);
+    return row && row->marking == Marking::EssiSecondTool;
+}
+
 struct EssiReadState {
     Shx_Point position;
     EssiState codes;
@@ -153,7 +162,7 @@ public:
         , m_scan(scan)
         , m_end(m, scan)
         , m_markShift(reader.plugin->markOffset.x, reader.plugin->markOffset.y, 0.0)
-        , m_secondToolMarks(reader.plugin->m_machineType == 3)
+        , m_secondToolMarks(marksWithSecondTool(reader.plugin->m_machineType))
         , m_container(new Shx_Container)
     {
     }

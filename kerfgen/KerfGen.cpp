@@ -9,6 +9,32 @@
 
 #include <QApplication>
 
+namespace {
+
+// The dialects with a setting dialog, and which one; every other dialect
+// has none.
+enum class SettingDialog { None, Area, Laser };
+struct DialogRow {
+    int dialect;
+    SettingDialog dialog;
+};
+const DialogRow kSettingDialogs[] = {
+    {72, SettingDialog::Area},
+    {74, SettingDialog::Laser},
+    {75, SettingDialog::Area},
+};
+
+SettingDialog settingDialog(int type)
+{
+    for (const DialogRow &row : kSettingDialogs) {
+        if (row.dialect == type)
+            return row.dialog;
+    }
+    return SettingDialog::None;
+}
+
+} // namespace
+
 void KerfGen::setMachineType(int type)
 {
     m_machineType = type;
@@ -65,9 +91,8 @@ int KerfGen::machineFamily(int type)
 
 bool KerfGen::showSettingDialog()
 {
-    const bool areaDialog = m_machineType == 72 || m_machineType == 75;
-    const bool laserDialog = m_machineType == 74;
-    if (!areaDialog && !laserDialog)
+    const SettingDialog which = settingDialog(m_machineType);
+    if (which == SettingDialog::None)
         return true;
     // A host without a widget application (a command-line run) has no
     // screen to show a dialog on; constructing one would abort the process.
@@ -75,7 +100,7 @@ bool KerfGen::showSettingDialog()
         UserMessage::error(tr("The setting dialog cannot be shown without a desktop application."));
         return false;
     }
-    if (areaDialog) {
+    if (which == SettingDialog::Area) {
         QL_DlgAreaSetting dialog;
         if (dialog.exec() != QDialog::Accepted)
             return false;

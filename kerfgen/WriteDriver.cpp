@@ -72,7 +72,8 @@ void ProgramWriter::writePart(ContourRecord *record)
 {
     if (!record)
         return;
-    if (const OwnPartWriter own = ownPartWriter(plugin->m_machineType)) {
+    const Dialect *row = dialect(plugin->m_machineType);
+    if (const OwnPartWriter own = row ? ownPartWriter(*row) : nullptr) {
         (this->*own)(record);
         return;
     }

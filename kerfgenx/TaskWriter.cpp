@@ -1,6 +1,7 @@
 #include "TaskWriter.h"
 
 #include "KerfGenX.h"
+#include "MachineAxes.h"
 #include "NumberFormat.h"
 #include "Shx_Arc.h"
 #include "Shx_Container.h"
@@ -9,16 +10,6 @@
 #include <cmath>
 #include <cstdarg>
 #include <climits>
-
-namespace {
-
-// Family 2 turns the drawing against the machine axes; family 4 runs
-// mirrored. Both apply to targets and to arc centre offsets alike.
-constexpr int kTurnedFamily = 2;
-constexpr int kMirroredFamily = 4;
-constexpr double kTurnedYOffset = 1025.0;
-
-} // namespace
 
 TaskWriter::TaskWriter(KerfGenX &owner) : plugin(&owner)
 {
@@ -87,40 +78,17 @@ QString TaskWriter::coordinate(double value) const
 
 Shx_Point TaskWriter::toMachine(const Shx_Point &relative) const
 {
-    switch (plugin->m_machineType) {
-    case kTurnedFamily:
-        return Shx_Point(plugin->machineWidth - relative.y, relative.x + kTurnedYOffset, relative.z);
-    case kMirroredFamily:
-        return Shx_Point(-relative.x, -relative.y, relative.z);
-    default:
-        return relative;
-    }
+    return toMachineAxes(machineAxes(plugin->m_machineType), relative, plugin->machineWidth);
 }
 
-// A difference turns with the axes but takes neither the machine width nor
-// the turned axis' offset.
 Shx_Point TaskWriter::turnOffset(const Shx_Point &offset) const
 {
-    switch (plugin->m_machineType) {
-    case kTurnedFamily:
-        return Shx_Point(-offset.y, offset.x, offset.z);
-    case kMirroredFamily:
-        return Shx_Point(-offset.x, -offset.y, offset.z);
-    default:
-        return offset;
-    }
+    return offsetToMachineAxes(machineAxes(plugin->m_machineType), offset);
 }
 
 Shx_Point TaskWriter::fromMachine(const Shx_Point &machine) const
 {
-    switch (plugin->m_machineType) {
-    case kTurnedFamily:
-        return Shx_Point(machine.y - kTurnedYOffset, plugin->machineWidth - machine.x, machine.z);
-    case kMirroredFamily:
-        return Shx_Point(-machine.x, -machine.y, machine.z);
-    default:
-        return machine;
-    }
+    return fromMachineAxes(machineAxes(plugin->m_machineType), machine, plugin->machineWidth);
 }
 
 void TaskWriter::writeMoveLine(const Shx_Entity *entity, int kind)
