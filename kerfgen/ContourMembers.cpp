@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdlib>
 
+namespace kerfgen {
+
 namespace {
 
 constexpr NumberStyle kInc{Measure::FromStart, CentreOffset::CentreFromStart, false, Completion::None};
@@ -206,3 +208,5 @@ const LineFormat &MoveFormats::cutFormat(const Shx_Entity &entity) const
         return line;
     return entity.isClockwise() ? clockwise : counterClockwise;
 }
+
+} // namespace kerfgen

@@ -4,6 +4,8 @@
 
 class Shx_Entity;
 
+namespace kerfgen {
+
 // A text printed in a left-hand and a right-hand compensation form; a null
 // right form means the same text on both sides.
 struct SideText {
@@ -91,3 +93,5 @@ void cut73(ProgramWriter &, const ContourMember &, const Shx_Entity &, const Mov
 // Whether a dialect list such as "1 4-12 14" names the dialect; shared by
 // the marking tables.
 bool listsDialect(const char *list, int dialect);
+
+} // namespace kerfgen

@@ -4,6 +4,8 @@
 
 #include "ProgramWriter.h"
 
+namespace kerfgen {
+
 namespace {
 
 struct EssiCodes {
@@ -67,3 +69,5 @@ void essiRapidUncompensated(ProgramWriter &writer, const ContourMember &member, 
 {
     rapidWith(kUncompensated, writer, member, t);
 }
+
+} // namespace kerfgen

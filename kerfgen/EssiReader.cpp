@@ -15,6 +15,8 @@
 #include <cstring>
 #include <memory>
 
+namespace kerfgen {
+
 namespace {
 
 // Longest token a real ESSI program holds; anything longer is no ESSI word
@@ -324,3 +326,5 @@ Shx_Container *ProgramReader::readEssi(ProgramText &text, const ProgramScan *sca
 {
     return EssiRead(*this, text, scan, m).read();
 }
+
+} // namespace kerfgen

@@ -67,25 +67,25 @@ void KerfGen::setOrigin(const Shx_Point &point)
 
 QStringList KerfGen::machineTypeNames()
 {
-    return dialectNames();
+    return kerfgen::dialectNames();
 }
 
 QString KerfGen::machineTypeName()
 {
-    if (!dialect(m_machineType))
+    if (!kerfgen::dialect(m_machineType))
         return QString();
-    return machineTypeNames().at(m_machineType - kFirstDialect);
+    return machineTypeNames().at(m_machineType - kerfgen::kFirstDialect);
 }
 
 double KerfGen::defaultCodeRatio(int type)
 {
-    const Dialect *row = dialect(type);
+    const kerfgen::Dialect *row = kerfgen::dialect(type);
     return row ? row->codeRatio : 1.0;
 }
 
 int KerfGen::machineFamily(int type)
 {
-    const Dialect *row = dialect(type);
+    const kerfgen::Dialect *row = kerfgen::dialect(type);
     return row ? row->family : 1;
 }
 
@@ -97,7 +97,7 @@ bool KerfGen::showSettingDialog()
     // A host without a widget application (a command-line run) has no
     // screen to show a dialog on; constructing one would abort the process.
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        UserMessage::error(tr("The setting dialog cannot be shown without a desktop application."));
+        common::UserMessage::error(tr("The setting dialog cannot be shown without a desktop application."));
         return false;
     }
     if (which == SettingDialog::Area) {
@@ -145,13 +145,13 @@ void KerfGen::setParameters(const QVariantMap &settings)
 
 bool KerfGen::writeProgram(const QList<ContourRecord *> &marks, const QList<ContourRecord *> &parts)
 {
-    ProgramWriter writer(this);
+    kerfgen::ProgramWriter writer(this);
     return writer.writeProgram(marks, parts);
 }
 
 bool KerfGen::readProgram(Shx_Container **result)
 {
-    ProgramReader reader(this);
+    kerfgen::ProgramReader reader(this);
     Shx_Container *container = reader.readProgramFile(fileName, origin);
     if (result)
         *result = container;

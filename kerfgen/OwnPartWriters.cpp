@@ -2,6 +2,8 @@
 
 #include "DialectCatalogue.h"
 
+namespace kerfgen {
+
 namespace {
 
 // Which writer serves a dialect whose part column says "own"; whether a
@@ -32,3 +34,5 @@ OwnPartWriter ownPartWriter(const Dialect &row)
     }
     return nullptr;
 }
+
+} // namespace kerfgen

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace kerfgen {
+
 namespace {
 
 // How the reader takes a dialect's coordinates, one row per dialect that
@@ -70,7 +72,7 @@ Shx_Container *ProgramReader::readProgramFile(const QString &path, const Shx_Poi
     {
         ProgramText text(path);
         if (!text) {
-            UserMessage::warning(QObject::tr("Failed to open file!"));
+            common::UserMessage::warning(QObject::tr("Failed to open file!"));
             return nullptr;
         }
         text.attach(&scan);
@@ -92,3 +94,5 @@ Shx_Container *ProgramReader::readProgramFile(const QString &path, const Shx_Poi
     }
     return convertGenProgram(path);
 }
+
+} // namespace kerfgen

@@ -10,6 +10,8 @@
 #include "Shx_Container.h"
 #include "Shx_Line.h"
 
+namespace kerfgen {
+
 bool ProgramWriter::writeProgram(const QList<ContourRecord *> &marks, const QList<ContourRecord *> &parts)
 {
     // An unknown dialect would give a file with no text in it, reported as
@@ -91,3 +93,5 @@ void ProgramWriter::writeRapidTo(const Shx_Point &point)
     Shx_Line rapid(current, point);
     writeMove(&rapid, current, true, false);
 }
+
+} // namespace kerfgen

@@ -1,5 +1,7 @@
 #include "MachineAxes.h"
 
+namespace kerfgenx {
+
 namespace {
 
 // One row per family whose axes are not the drawing's.
@@ -77,3 +79,5 @@ Shx_Point offsetFromMachineAxes(Axes axes, const Shx_Point &offset)
     }
     return offset;
 }
+
+} // namespace kerfgenx

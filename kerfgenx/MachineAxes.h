@@ -2,6 +2,8 @@
 
 #include "Shx_Point.h"
 
+namespace kerfgenx {
+
 // How a machine family's axes lie against the drawing: family 2 turns the
 // drawing a quarter turn and shifts its machine Y axis, family 4 runs
 // mirrored in both axes, the others take the drawing as it is. The program
@@ -19,3 +21,5 @@ Shx_Point fromMachineAxes(Axes axes, const Shx_Point &machine, double width);
 // neither the width nor the turned axis' shift.
 Shx_Point offsetToMachineAxes(Axes axes, const Shx_Point &offset);
 Shx_Point offsetFromMachineAxes(Axes axes, const Shx_Point &offset);
+
+} // namespace kerfgenx

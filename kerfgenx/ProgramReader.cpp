@@ -15,6 +15,8 @@
 
 #include <iterator>
 
+namespace kerfgenx {
+
 namespace {
 
 // The engrave, drill and cut program switches its line class with tool
@@ -213,7 +215,8 @@ bool ProgramReader::readMove(const QString &line, Move &move)
 {
     static const QRegularExpression codeLetter(QStringLiteral("[GMFST]"));
     if (!line.contains(codeLetter)) {
-        UserMessage::warning(QCoreApplication::translate("KerfGenX", "Something Wrong, Please Contact Program Vender!"));
+        common::UserMessage::warning(
+            QCoreApplication::translate("KerfGenX", "Something Wrong, Please Contact Program Vender!"));
         return false;
     }
     double u = 0.0, v = 0.0;
@@ -320,3 +323,5 @@ void ProgramReader::addLine(const Shx_Point &from, const Shx_Point &to, int move
 {
     add(new Shx_Line(from, to), moveKind);
 }
+
+} // namespace kerfgenx

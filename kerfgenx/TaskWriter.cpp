@@ -11,6 +11,8 @@
 #include <cstdarg>
 #include <climits>
 
+namespace kerfgenx {
+
 TaskWriter::TaskWriter(KerfGenX &owner) : plugin(&owner)
 {
     // An empty sheet has no corner (its bounds are still the sentinels far
@@ -65,7 +67,7 @@ QByteArray TaskWriter::text(const QString &value)
 
 QString TaskWriter::formatNumber(double value, bool withSign) const
 {
-    return ::formatNumber(value, plugin->codeRatio, unsigned(qMax(0, plugin->decimals)), withSign);
+    return common::formatNumber(value, plugin->codeRatio, unsigned(qMax(0, plugin->decimals)), withSign);
 }
 
 QString TaskWriter::coordinate(double value) const
@@ -117,8 +119,9 @@ Shx_Point TaskWriter::printedPosition(const Shx_Point &end) const
     const unsigned places = unsigned(qMax(0, plugin->decimals));
     const double ratio = plugin->codeRatio;
     const Shx_Point machine = toMachine(end - plugin->origin);
-    const Shx_Point printed(roundAsPrinted(machine.x, ratio, places), roundAsPrinted(machine.y, ratio, places),
-                            roundAsPrinted(machine.z, ratio, places));
+    const Shx_Point printed(common::roundAsPrinted(machine.x, ratio, places),
+                            common::roundAsPrinted(machine.y, ratio, places),
+                            common::roundAsPrinted(machine.z, ratio, places));
     return fromMachine(printed) + plugin->origin;
 }
 
@@ -210,3 +213,5 @@ bool TaskWriter::splitNearEnd(const Shx_Entity *entity, double d, bool fromStart
     second = new Shx_Arc(entity->centerPoint(), entity->radius(), at, entity->endAngle(), entity->isClockwise());
     return true;
 }
+
+} // namespace kerfgenx

@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace common;
+using namespace kerfgen;
+
 class WriteDriverTest : public QObject {
     Q_OBJECT
 

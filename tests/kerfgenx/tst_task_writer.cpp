@@ -11,6 +11,8 @@
 
 #include <memory>
 
+using namespace kerfgenx;
+
 class TestTaskWriter : public QObject {
     Q_OBJECT
 

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+using namespace updater;
+
 UpgradeRelay::UpgradeRelay(int upstreamPort, const std::string &privateKeyHex)
     : m_upstreamPort(upstreamPort)
     , m_privateKeyHex(privateKeyHex)

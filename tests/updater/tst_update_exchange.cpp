@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace common;
+using namespace updater;
+
 namespace {
 
 std::string devKey(const char *name)
