@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 using namespace updater;
+using namespace upgrade_server;
 
 UpgradeRelay::UpgradeRelay(int upstreamPort, const std::string &privateKeyHex)
     : m_upstreamPort(upstreamPort)

@@ -17,6 +17,7 @@
 
 using namespace common;
 using namespace updater;
+using namespace upgrade_server;
 
 namespace {
 

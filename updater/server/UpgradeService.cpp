@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+namespace upgrade_server {
+
 namespace {
 
 // The client builds its keys from these characters only.
@@ -93,3 +95,5 @@ UpgradeService::Answer UpgradeService::exchange(const std::string &requestBody, 
     return {200,
             updater::SessionCipher::encryptText(sessionKey, updater::SessionCipher::ivText, replyText.toStdString())};
 }
+
+} // namespace upgrade_server
