@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+using namespace updater;
+
 namespace {
 
 bool oneExchange(httplib::Client &client, const std::string &publicKey, const std::string &token)

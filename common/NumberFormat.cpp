@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace common {
+
 namespace {
 
 constexpr unsigned kFastDecimals = 17;
@@ -157,3 +159,5 @@ double roundAsPrinted(double value, double ratio, unsigned decimals)
 {
     return PrintedNumber(value, ratio, decimals).millimetres();
 }
+
+} // namespace common

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace common {
+
 // Coordinate text as the machines read it: value x ratio in fixed notation
 // with exactly `decimals` digits (no point when 0), "-" for negatives, and a
 // "+" in front when `withSign` is set. Identical to QString::number(v, 'f', d),
@@ -48,3 +50,5 @@ private:
 // A length carried as the program text says it: the same as
 // PrintedNumber(value, ratio, decimals).millimetres().
 double roundAsPrinted(double value, double ratio, unsigned decimals);
+
+} // namespace common

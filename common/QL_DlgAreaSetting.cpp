@@ -22,7 +22,7 @@ const AreaRow kLarge = {"/Area3", "0.1"};
 QL_DlgAreaSetting::QL_DlgAreaSetting(QWidget *parent) : QDialog(parent), ui(new Ui::QL_DlgAreaSetting)
 {
     ui->setupUi(this);
-    SettingsStore &store = SettingsStore::instance();
+    common::SettingsStore &store = common::SettingsStore::instance();
     store.setGroup(QLatin1String(kGroup));
     ui->leArea1->setText(store.stringValue(QLatin1String(kSmall.key), QLatin1String(kSmall.defaultText)));
     ui->leArea2->setText(store.stringValue(QLatin1String(kMiddle.key), QLatin1String(kMiddle.defaultText)));
@@ -53,10 +53,10 @@ double QL_DlgAreaSetting::largeArea() const
 void QL_DlgAreaSetting::accept()
 {
     if (!(smallArea() <= middleArea() && middleArea() <= largeArea())) {
-        UserMessage::show(UserMessage::Icon::Information, tr("ERROR"), tr("The input is invalid."));
+        common::UserMessage::show(common::UserMessage::Icon::Information, tr("ERROR"), tr("The input is invalid."));
         return;
     }
-    SettingsStore &store = SettingsStore::instance();
+    common::SettingsStore &store = common::SettingsStore::instance();
     store.setGroup(QLatin1String(kGroup));
     store.setStringValue(QLatin1String(kSmall.key), ui->leArea1->text());
     store.setStringValue(QLatin1String(kMiddle.key), ui->leArea2->text());

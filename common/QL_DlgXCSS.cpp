@@ -28,7 +28,7 @@ const ChoiceRow kChoices[] = {
 QL_DlgXCSS::QL_DlgXCSS(QWidget *parent) : QDialog(parent), ui(new Ui::QL_DlgXCSS)
 {
     ui->setupUi(this);
-    SettingsStore &store = SettingsStore::instance();
+    common::SettingsStore &store = common::SettingsStore::instance();
     store.setGroup(QLatin1String(kGroup));
     // An index outside a box's items leaves the box without a selection.
     for (const ChoiceRow &row : kChoices)
@@ -68,7 +68,7 @@ int QL_DlgXCSS::toolCode() const
 
 void QL_DlgXCSS::accept()
 {
-    SettingsStore &store = SettingsStore::instance();
+    common::SettingsStore &store = common::SettingsStore::instance();
     store.setGroup(QLatin1String(kGroup));
     for (const ChoiceRow &row : kChoices)
         store.setIntValue(QLatin1String(row.key), (ui->*row.box)->currentIndex());

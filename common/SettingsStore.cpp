@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+namespace common {
+
 SettingsStore &SettingsStore::instance()
 {
     // Never destroyed: dialogs may still read it while the library unloads.
@@ -52,3 +54,5 @@ bool SettingsStore::setIntValue(const QString &key, int value)
     store(key, value);
     return true;
 }
+
+} // namespace common

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace common {
+
 // The plug-ins' persistent dialog values, kept in the platform's native
 // settings under organisation "Quorlex" and the library's own application
 // name. A full key is the current group followed directly by the key
@@ -40,3 +42,5 @@ private:
     QString application = QStringLiteral("GCode_Interface");
     QString group;
 };
+
+} // namespace common

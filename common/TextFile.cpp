@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+namespace common {
+
 QString readTextFile(const QString &path)
 {
     QFile file(path);
@@ -9,3 +11,5 @@ QString readTextFile(const QString &path)
         return QString();
     return QString::fromUtf8(file.readAll());
 }
+
+} // namespace common

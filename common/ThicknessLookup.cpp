@@ -4,6 +4,8 @@
 
 #include <QXmlStreamReader>
 
+namespace common {
+
 namespace {
 
 const QString kConfiguredDialect = QStringLiteral("75");
@@ -84,3 +86,5 @@ QVariant thicknessParameter(XMLNode &config, int dialect, const QString &name, d
     }
     return result;
 }
+
+} // namespace common

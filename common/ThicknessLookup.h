@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace common {
+
 // Fills `config` from the configuration file at `path` when `config` is still
 // empty. A missing or malformed file leaves it empty, so the next call tries
 // again.
@@ -16,3 +18,5 @@ void loadThicknessConfig(XMLNode &config, const QString &path);
 // Invalid when nothing applies. Only the plasma dialect 75 keeps such a table.
 QVariant thicknessParameter(XMLNode &config, int dialect, const QString &name, double thickness,
                             bool interpolate);
+
+} // namespace common

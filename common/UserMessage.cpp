@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+namespace common {
+
 namespace UserMessage {
 namespace {
 
@@ -69,3 +71,5 @@ void setSink(Sink sink)
 }
 
 } // namespace UserMessage
+
+} // namespace common

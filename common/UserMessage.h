@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace common {
+
 // The one way a user-visible message leaves the system: a modal box when a
 // widget application runs, a line on standard error otherwise (a command-line
 // host has no screen), or a sink that tests install to capture messages.
@@ -27,3 +29,5 @@ void fileError(const QString &text);  // "File Error"
 void setSink(Sink sink);
 
 } // namespace UserMessage
+
+} // namespace common

@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+using namespace common;
+
 namespace {
 
 // Made on first use, removed when the process ends normally.

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+using namespace kerfgen;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size, "program.nc");

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace kerfgenx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const double kRatios[] = {1.0, 10.0, 100.0, 0.0, 0.5};

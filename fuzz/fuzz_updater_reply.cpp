@@ -11,6 +11,8 @@
 
 #include <cstring>
 
+using namespace updater;
+
 namespace {
 
 // A finished reply whose body is the fuzz input.

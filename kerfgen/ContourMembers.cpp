@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdlib>
 
+namespace kerfgen {
+
 namespace {
 
 constexpr NumberStyle kInc{Measure::FromStart, CentreOffset::CentreFromStart, false, Completion::None};
@@ -23,6 +25,7 @@ constexpr MoveFormats kEia{"G00 X%s Y%s\n", "G01 X%s Y%s\n", "G02 X%s Y%s I%s J%
 constexpr MoveFormats kCompact{"G00X%sY%s\n", "G01X%sY%s\n", "G02X%sY%sI%sJ%s\n", "G03X%sY%sI%sJ%s\n"};
 constexpr MoveFormats kShort{"G0X%sY%s\n", "G1X%sY%s\n", "G2X%sY%sI%sJ%s\n", "G3X%sY%sI%sJ%s\n"};
 constexpr MoveFormats kNumbered{"N%d G00 X%s Y%s\n", "N%d G01 X%s Y%s\n", "N%d G02 X%s Y%s I%s J%s\n", "N%d G03 X%s Y%s I%s J%s\n"};
+constexpr MoveFormats kEssi{"%s%s\n", "%s%s\n", "%s%s%s%s-\n", "%s%s%s%s+\n"};
 constexpr MoveFormats kFourDigits{"N%04dG00X%sY%s\n", "N%04dG01X%sY%s\n", "N%04dG02X%sY%sI%sJ%s\n", "N%04dG03X%sY%sI%sJ%s\n"};
 
 // dialects, numbers, numbering, cut start (left / right), cut end, formats, cut writer, rapid writer
@@ -30,7 +33,7 @@ constexpr ContourMember kMembers[] = {
     {"1 4-12 14 15 17-19 21-27 30 31 35-40 42-44 48 50-54 57 59", kInc, Numbering::None,
      {{"G41\nM07\n", "G42\nM07\n"}}, {"M08\nG40\n"}, kEia, nullptr, nullptr},
     {"2 3 20 28 29 33 56", kIncSigned, Numbering::None,
-     {}, {}, {"%s%s\n", "%s%s\n", "%s%s%s%s-\n", "%s%s%s%s+\n"}, essiCut, essiRapid},
+     {}, {}, kEssi, essiCut, essiRapid},
     {"13", kInc, Numbering::None,
      {{"Q=P10\n"}}, {"Q=P11\n"}, kEia, nullptr, nullptr},
     {"16", kIncSigned, Numbering::None,
@@ -95,8 +98,12 @@ constexpr ContourMember kMembers[] = {
      {{"N%d Q=P10 (LASER ON)\n"}}, {"N%d Q=P11 (LASER OFF)\n"}, kNumbered, nullptr, nullptr},
 };
 
-// Dialect 1 with "IgnoreCompensation": the torch codes without G41, G42, G40.
-constexpr ContourMember kUncompensatedEia{"1", kInc, Numbering::None, {{"M07\n"}}, {"M08\n"}, kEia, nullptr, nullptr};
+// The members of the dialects that honour "IgnoreCompensation", taken while
+// it is set: the torch codes without G41, G42, G40 (29, 30, 38 in ESSI).
+constexpr ContourMember kUncompensated[] = {
+    {"1", kInc, Numbering::None, {{"M07\n"}}, {"M08\n"}, kEia, nullptr, nullptr},
+    {"2", kIncSigned, Numbering::None, {}, {}, kEssi, essiCutUncompensated, essiRapidUncompensated},
+};
 
 constexpr bool isMember(const ContourMember &m, const char *dialects)
 {
@@ -145,7 +152,7 @@ constexpr int firstUnfitMember(const ContourMember (&members)[N])
 }
 
 static_assert(firstUnfitMember(kMembers) == 0, "a contour member's format does not fit what its writer hands it");
-static_assert(memberFits(kUncompensatedEia), "the uncompensated EIA member's formats do not fit");
+static_assert(firstUnfitMember(kUncompensated) == 0, "an uncompensated member's format does not fit");
 
 } // namespace
 
@@ -186,8 +193,12 @@ const ContourMember *contourMember(int number, bool ignoreCompensation)
     const Dialect *row = dialect(number);
     if (!row || row->contour == Contour::None)
         return nullptr;
-    if (ignoreCompensation && listsDialect(kUncompensatedEia.dialects, number))
-        return &kUncompensatedEia;
+    if (ignoreCompensation) {
+        for (const ContourMember &member : kUncompensated) {
+            if (listsDialect(member.dialects, number))
+                return &member;
+        }
+    }
     return byDialect[number];
 }
 
@@ -197,3 +208,5 @@ const LineFormat &MoveFormats::cutFormat(const Shx_Entity &entity) const
         return line;
     return entity.isClockwise() ? clockwise : counterClockwise;
 }
+
+} // namespace kerfgen

@@ -4,6 +4,8 @@
 
 class Shx_Entity;
 
+namespace kerfgen {
+
 // A text printed in a left-hand and a right-hand compensation form; a null
 // right form means the same text on both sides.
 struct SideText {
@@ -74,6 +76,9 @@ void plainRapid(ProgramWriter &writer, const ContourMember &member, const MoveNu
 // Named writers of the members with extras.
 void essiCut(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &, bool kerfRight);
 void essiRapid(ProgramWriter &, const ContourMember &, const MoveNumbers &);
+void essiCutUncompensated(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &,
+                          bool kerfRight);
+void essiRapidUncompensated(ProgramWriter &, const ContourMember &, const MoveNumbers &);
 void cut47(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &, bool kerfRight);
 void cut49(ProgramWriter &, const ContourMember &, const Shx_Entity &, const MoveNumbers &, bool kerfRight);
 void rapid62(ProgramWriter &, const ContourMember &, const MoveNumbers &);
@@ -88,3 +93,5 @@ void cut73(ProgramWriter &, const ContourMember &, const Shx_Entity &, const Mov
 // Whether a dialect list such as "1 4-12 14" names the dialect; shared by
 // the marking tables.
 bool listsDialect(const char *list, int dialect);
+
+} // namespace kerfgen

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace kerfgen {
+
 void printCutStart(ProgramWriter &writer, const ContourMember &member, bool kerfRight, int argument)
 {
     for (const SideText &text : member.start) {
@@ -77,8 +79,9 @@ void ProgramWriter::writeMove(Shx_Entity *entity, Shx_Point &position, bool rapi
         const bool absolute = row && row->coordinates == Coordinates::Absolute;
         const Shx_Point from = absolute ? plugin->origin : start;
         const Shx_Point d = end - from;
-        position = from + Shx_Point(PrintedNumber(d.x, plugin->codeRatio, plugin->decimals).millimetres(),
-                                    PrintedNumber(d.y, plugin->codeRatio, plugin->decimals).millimetres(), 0.0);
+        position = from
+                   + Shx_Point(common::PrintedNumber(d.x, plugin->codeRatio, plugin->decimals).millimetres(),
+                               common::PrintedNumber(d.y, plugin->codeRatio, plugin->decimals).millimetres(), 0.0);
     }
 
     if (rapid) {
@@ -107,3 +110,5 @@ void ProgramWriter::writeFullTurn(Shx_Entity *circle, Shx_Point &position, bool 
     writeMove(&first, position, rapid, kerfRight);
     writeMove(&second, position, rapid, kerfRight);
 }
+
+} // namespace kerfgen

@@ -2,7 +2,9 @@
 // chosen by what the last move was.
 #include "ContourMembers.h"
 
-#include "KerfGen.h"
+#include "ProgramWriter.h"
+
+namespace kerfgen {
 
 namespace {
 
@@ -21,22 +23,13 @@ constexpr bool codesFit(const EssiCodes &c)
 }
 
 constexpr EssiCodes kCompensated{{"29\n7\n", "30\n7\n"}, {"6\n29\n7\n", "6\n30\n7\n"}, "5\n", "8\n38\n5\n"};
-// Dialect 2 with "IgnoreCompensation": no 29/30/38.
+// With "IgnoreCompensation": no 29/30/38.
 constexpr EssiCodes kUncompensated{{"7\n"}, {"6\n7\n"}, "5\n", "8\n5\n"};
 static_assert(codesFit(kCompensated) && codesFit(kUncompensated), "an ESSI code takes no arguments");
 
-const EssiCodes &codes(const ProgramWriter &writer)
+void cutWith(const EssiCodes &c, ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity,
+             const MoveNumbers &t, bool kerfRight)
 {
-    const bool uncompensated = writer.plugin->ignoreCompensation && writer.plugin->m_machineType == 2;
-    return uncompensated ? kUncompensated : kCompensated;
-}
-
-} // namespace
-
-void essiCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
-             bool kerfRight)
-{
-    const EssiCodes &c = codes(writer);
     if (writer.lastMoveKind == 0)
         emitNumbered(writer, member.numbering, c.cutFromNothing.forSide(kerfRight));
     else if (writer.lastMoveKind == 1)
@@ -44,12 +37,37 @@ void essiCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entit
     printMove(writer, member, member.formats.cutFormat(entity), t);
 }
 
-void essiRapid(ProgramWriter &writer, const ContourMember &member, const MoveNumbers &t)
+void rapidWith(const EssiCodes &c, ProgramWriter &writer, const ContourMember &member, const MoveNumbers &t)
 {
-    const EssiCodes &c = codes(writer);
     if (writer.lastMoveKind == 0)
         emitNumbered(writer, member.numbering, c.rapidFromNothing);
     else if (writer.lastMoveKind == 2)
         emitNumbered(writer, member.numbering, c.rapidAfterCut);
     printMove(writer, member, member.formats.rapid, t);
 }
+
+} // namespace
+
+void essiCut(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity, const MoveNumbers &t,
+             bool kerfRight)
+{
+    cutWith(kCompensated, writer, member, entity, t, kerfRight);
+}
+
+void essiRapid(ProgramWriter &writer, const ContourMember &member, const MoveNumbers &t)
+{
+    rapidWith(kCompensated, writer, member, t);
+}
+
+void essiCutUncompensated(ProgramWriter &writer, const ContourMember &member, const Shx_Entity &entity,
+                          const MoveNumbers &t, bool kerfRight)
+{
+    cutWith(kUncompensated, writer, member, entity, t, kerfRight);
+}
+
+void essiRapidUncompensated(ProgramWriter &writer, const ContourMember &member, const MoveNumbers &t)
+{
+    rapidWith(kUncompensated, writer, member, t);
+}
+
+} // namespace kerfgen

@@ -6,6 +6,8 @@
 #include "KerfGen.h"
 #include "Shx_Entity.h"
 
+namespace kerfgen {
+
 namespace {
 
 // Dialect 47: the cut right after a rapid ends its line with the torch codes.
@@ -177,3 +179,5 @@ void cut73(ProgramWriter &writer, const ContourMember &member, const Shx_Entity 
     }
     printMove(writer, member, member.formats.cutFormat(entity), t);
 }
+
+} // namespace kerfgen

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace kerfgen {
+
 namespace {
 
 const char *completion(Completion completion, bool centre)
@@ -56,7 +58,7 @@ void printLine(ProgramWriter &writer, const LineFormat &format, const int *numbe
 {
     if (!format.text || !writer.file)
         return;
-    const PrintedNumber *coordinates[4] = {nullptr, nullptr, nullptr, nullptr};
+    const common::PrintedNumber *coordinates[4] = {nullptr, nullptr, nullptr, nullptr};
     if (t) {
         coordinates[0] = &t->x;
         coordinates[1] = &t->y;
@@ -90,7 +92,7 @@ void printLine(ProgramWriter &writer, const LineFormat &format, const int *numbe
             p = printWhole(p, numbers ? numbers[nextNumber++] : 0, width);
         } else if (f[1] == 's') {
             ++f;
-            const PrintedNumber *number = nextCoordinate < 4 ? coordinates[nextCoordinate] : nullptr;
+            const common::PrintedNumber *number = nextCoordinate < 4 ? coordinates[nextCoordinate] : nullptr;
             const bool centre = nextCoordinate >= 2;
             ++nextCoordinate;
             if (!number)
@@ -140,8 +142,8 @@ MoveNumbers moveNumbers(const ProgramWriter &writer, const Shx_Entity &entity, c
     const Shx_Point xy = end - (style.xy == Measure::FromOrigin ? origin : start);
     MoveNumbers t;
     t.style = &style;
-    t.x = PrintedNumber(xy.x, ratio, decimals);
-    t.y = PrintedNumber(xy.y, ratio, decimals);
+    t.x = common::PrintedNumber(xy.x, ratio, decimals);
+    t.y = common::PrintedNumber(xy.y, ratio, decimals);
     t.arc = entity.isArc();
     if (t.arc) {
         const Shx_Point centre = entity.centerPoint();
@@ -151,8 +153,8 @@ MoveNumbers moveNumbers(const ProgramWriter &writer, const Shx_Entity &entity, c
         case CentreOffset::CentreFromOrigin: ij = centre - origin; break;
         case CentreOffset::StartFromCentre: ij = start - centre; break;
         }
-        t.i = PrintedNumber(ij.x, ratio, decimals);
-        t.j = PrintedNumber(ij.y, ratio, decimals);
+        t.i = common::PrintedNumber(ij.x, ratio, decimals);
+        t.j = common::PrintedNumber(ij.y, ratio, decimals);
     }
     return t;
 }
@@ -171,3 +173,5 @@ int lineNumber(const ProgramWriter &writer, Numbering numbering)
     }
     return 0;
 }
+
+} // namespace kerfgen

@@ -3,8 +3,9 @@
 #include "NumberFormat.h"
 #include "ProgramWriter.h"
 
-
 class Shx_Entity;
+
+namespace kerfgen {
 
 // The number a numbered line carries, read from the counters at the moment
 // the line is printed (n is lineCount).
@@ -43,7 +44,7 @@ struct NumberStyle {
 // The printed numbers of one move: X and Y, and I and J for an arc, each
 // rounded once; the text and the tool position both come from them.
 struct MoveNumbers {
-    PrintedNumber x, y, i, j;
+    common::PrintedNumber x, y, i, j;
     bool arc = false;
     const NumberStyle *style = nullptr;
 
@@ -133,3 +134,5 @@ void emitAll(ProgramWriter &writer, Numbering numbering, const Texts &texts)
     for (const LineFormat &text : texts)
         emitNumbered(writer, numbering, text);
 }
+
+} // namespace kerfgen

@@ -8,6 +8,8 @@
 #include "PartPieces.h"
 #include "Shx_Entity.h"
 
+namespace kerfgen {
+
 namespace {
 
 // A condition chosen by the size of the piece after a corner: the first row
@@ -161,3 +163,5 @@ void ProgramWriter::writePart74(ContourRecord *record)
     emit("G32L0\n");
     emit("M16\n");
 }
+
+} // namespace kerfgen

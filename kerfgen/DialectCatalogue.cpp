@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+namespace kerfgen {
+
 namespace {
 
 // One row per dialect, in number order.
@@ -104,3 +106,5 @@ QStringList dialectNames()
         names.append(QCoreApplication::translate("QObject", row.name));
     return names;
 }
+
+} // namespace kerfgen

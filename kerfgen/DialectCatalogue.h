@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace kerfgen {
+
 // Which writer turns a dialect's moves into text.
 enum class Contour { Eia, Essi, Own, None };
 // How the position is carried from move to move.
@@ -45,3 +47,5 @@ const Dialect *dialect(int number);
 
 // The 76 display names in number order, through the translation lookup.
 QStringList dialectNames();
+
+} // namespace kerfgen

@@ -13,6 +13,8 @@
 #include <iterator>
 #include <memory>
 
+namespace kerfgen {
+
 namespace {
 
 enum class Move { Rapid, Line, Clockwise, CounterClockwise };
@@ -317,3 +319,5 @@ Shx_Container *ProgramReader::readEia(ProgramText &text, const ProgramScan *scan
 {
     return EiaRead(*this, text, scan, m).read();
 }
+
+} // namespace kerfgen

@@ -1,5 +1,6 @@
 #include "ProgramReader.h"
 
+#include "DialectCatalogue.h"
 #include "KerfGen.h"
 #include "MarkingEnd.h"
 #include "ProgramText.h"
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+
+namespace kerfgen {
 
 namespace {
 
@@ -90,6 +93,14 @@ int moveKind(EssiState &state)
     return 4;
 }
 
+// A dialect that marks with a second tool closes its marking section with
+// the marking itself (the catalogue's marking column says which).
+bool marksWithSecondTool(int type)
+{
+    const Dialect *row = dialect(type);
+    return row && row->marking == Marking::EssiSecondTool;
+}
+
 struct EssiReadState {
     Shx_Point position;
     EssiState codes;
@@ -153,7 +164,7 @@ public:
         , m_scan(scan)
         , m_end(m, scan)
         , m_markShift(reader.plugin->markOffset.x, reader.plugin->markOffset.y, 0.0)
-        , m_secondToolMarks(reader.plugin->m_machineType == 3)
+        , m_secondToolMarks(marksWithSecondTool(reader.plugin->m_machineType))
         , m_container(new Shx_Container)
     {
     }
@@ -315,3 +326,5 @@ Shx_Container *ProgramReader::readEssi(ProgramText &text, const ProgramScan *sca
 {
     return EssiRead(*this, text, scan, m).read();
 }
+
+} // namespace kerfgen

@@ -1,5 +1,7 @@
 #include "FooterTable.h"
 
+namespace kerfgen {
+
 namespace {
 
 using A = Arg;
@@ -107,3 +109,5 @@ const DialectText<kFooterSteps> *footerText(int dialect)
         return nullptr;
     return &kFooters[dialect - 1];
 }
+
+} // namespace kerfgen

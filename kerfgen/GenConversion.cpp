@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace kerfgen {
+
 namespace {
 
 // The state of one conversion of a ".gen" nesting file into incremental
@@ -236,8 +238,8 @@ Shx_Container *ProgramReader::convertGenProgram(const QString &path)
 {
     const QString outPath = convertedPath(path, plugin->backend);
     if (outPath.isEmpty()) {
-        UserMessage::show(UserMessage::Icon::Warning, QObject::tr("File Error"),
-                          QObject::tr("Please Open File With Name as *.gen"));
+        common::UserMessage::show(common::UserMessage::Icon::Warning, QObject::tr("File Error"),
+                                  QObject::tr("Please Open File With Name as *.gen"));
         return nullptr;
     }
     // With the backend "gen", or an output that is a link to the input, the
@@ -265,3 +267,5 @@ Shx_Container *ProgramReader::convertGenProgram(const QString &path)
     }
     return readProgramFile(outPath, Shx_Point(false));
 }
+
+} // namespace kerfgen

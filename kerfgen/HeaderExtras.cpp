@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+namespace kerfgen {
+
 // The header lines that need more than a line number or the sheet size.
 
 namespace {
@@ -166,3 +168,5 @@ void printOddLineAndSheetSize(ProgramWriter &writer, const char *format, const S
     writer.emit(format, oddLine(writer), fixed(writer.plugin->sheetWidth, 1).constData(),
                 fixed(writer.plugin->sheetHeight, 1).constData());
 }
+
+} // namespace kerfgen

@@ -1,5 +1,7 @@
 #include "HeaderTable.h"
 
+namespace kerfgen {
+
 namespace {
 
 using A = Arg;
@@ -140,3 +142,5 @@ const DialectText<kHeaderSteps> *headerText(int dialect)
         return nullptr;
     return &kHeaders[dialect - 1];
 }
+
+} // namespace kerfgen

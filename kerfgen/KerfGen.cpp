@@ -9,6 +9,32 @@
 
 #include <QApplication>
 
+namespace {
+
+// The dialects with a setting dialog, and which one; every other dialect
+// has none.
+enum class SettingDialog { None, Area, Laser };
+struct DialogRow {
+    int dialect;
+    SettingDialog dialog;
+};
+const DialogRow kSettingDialogs[] = {
+    {72, SettingDialog::Area},
+    {74, SettingDialog::Laser},
+    {75, SettingDialog::Area},
+};
+
+SettingDialog settingDialog(int type)
+{
+    for (const DialogRow &row : kSettingDialogs) {
+        if (row.dialect == type)
+            return row.dialog;
+    }
+    return SettingDialog::None;
+}
+
+} // namespace
+
 void KerfGen::setMachineType(int type)
 {
     m_machineType = type;
@@ -41,41 +67,40 @@ void KerfGen::setOrigin(const Shx_Point &point)
 
 QStringList KerfGen::machineTypeNames()
 {
-    return dialectNames();
+    return kerfgen::dialectNames();
 }
 
 QString KerfGen::machineTypeName()
 {
-    if (!dialect(m_machineType))
+    if (!kerfgen::dialect(m_machineType))
         return QString();
-    return machineTypeNames().at(m_machineType - kFirstDialect);
+    return machineTypeNames().at(m_machineType - kerfgen::kFirstDialect);
 }
 
 double KerfGen::defaultCodeRatio(int type)
 {
-    const Dialect *row = dialect(type);
+    const kerfgen::Dialect *row = kerfgen::dialect(type);
     return row ? row->codeRatio : 1.0;
 }
 
 int KerfGen::machineFamily(int type)
 {
-    const Dialect *row = dialect(type);
+    const kerfgen::Dialect *row = kerfgen::dialect(type);
     return row ? row->family : 1;
 }
 
 bool KerfGen::showSettingDialog()
 {
-    const bool areaDialog = m_machineType == 72 || m_machineType == 75;
-    const bool laserDialog = m_machineType == 74;
-    if (!areaDialog && !laserDialog)
+    const SettingDialog which = settingDialog(m_machineType);
+    if (which == SettingDialog::None)
         return true;
     // A host without a widget application (a command-line run) has no
     // screen to show a dialog on; constructing one would abort the process.
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        UserMessage::error(tr("The setting dialog cannot be shown without a desktop application."));
+        common::UserMessage::error(tr("The setting dialog cannot be shown without a desktop application."));
         return false;
     }
-    if (areaDialog) {
+    if (which == SettingDialog::Area) {
         QL_DlgAreaSetting dialog;
         if (dialog.exec() != QDialog::Accepted)
             return false;
@@ -120,13 +145,13 @@ void KerfGen::setParameters(const QVariantMap &settings)
 
 bool KerfGen::writeProgram(const QList<ContourRecord *> &marks, const QList<ContourRecord *> &parts)
 {
-    ProgramWriter writer(this);
+    kerfgen::ProgramWriter writer(this);
     return writer.writeProgram(marks, parts);
 }
 
 bool KerfGen::readProgram(Shx_Container **result)
 {
-    ProgramReader reader(this);
+    kerfgen::ProgramReader reader(this);
     Shx_Container *container = reader.readProgramFile(fileName, origin);
     if (result)
         *result = container;

@@ -6,6 +6,8 @@
 #include "ContourWriterFormat.h"
 #include "PartPieces.h"
 
+namespace kerfgen {
+
 namespace {
 
 // Dialect 76: the contour codes, each numbered (n x 2 - 1); the label also
@@ -54,3 +56,5 @@ void ProgramWriter::writePart76(ContourRecord *record)
         lastMoveKind = 0;
     }
 }
+
+} // namespace kerfgen

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace kerfgen {
+
 // Where a reader stood before a piece of the file: enough to read on from
 // there again.
 template <class State>
@@ -70,3 +72,5 @@ private:
     std::optional<ReadPoint<State>> m_saved;
     ReadPoint<State> m_back;
 };
+
+} // namespace kerfgen

@@ -2,6 +2,8 @@
 
 #include "ContourMembers.h"
 
+namespace kerfgen {
+
 namespace {
 
 constexpr NumberStyle kPlainInc{Measure::FromStart, CentreOffset::CentreFromStart, false, Completion::None};
@@ -140,3 +142,5 @@ const MarkingBlock *markingClosing(int dialect)
 {
     return blockFor(kClosings, dialect);
 }
+
+} // namespace kerfgen

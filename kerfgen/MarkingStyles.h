@@ -3,6 +3,8 @@
 #include "ContourWriterFormat.h"
 #include "DialectCatalogue.h"
 
+namespace kerfgen {
+
 // The two ESSI styles switch the marking tool by codes chosen by the last
 // move (index: lastMoveKind 0 none, 1 rapid, 2 cut, 3 marking).
 struct MarkingSwitch {
@@ -40,3 +42,5 @@ struct MarkingBlock {
 
 const MarkingBlock *markingOpening(int dialect);
 const MarkingBlock *markingClosing(int dialect);
+
+} // namespace kerfgen

@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace kerfgen {
+
 bool ProgramWriter::beginMarking()
 {
     if (const MarkingBlock *block = markingOpening(plugin->m_machineType))
@@ -70,8 +72,8 @@ void ProgramWriter::writeMarkingMove(Shx_Entity *entity, bool traverse)
         // out, not to click through one box per stroke.
         if (!markingRefusalShown) {
             markingRefusalShown = true;
-            UserMessage::error(QObject::tr("The machine you choose has no dusting function. If you want to "
-                                           "increase it, please contact the developer."));
+            common::UserMessage::error(QObject::tr("The machine you choose has no dusting function. If you want to "
+                                                   "increase it, please contact the developer."));
         }
         return;
     }
@@ -126,3 +128,5 @@ void ProgramWriter::writeMarkingMove(Shx_Entity *entity, bool traverse)
     (traverse ? plugin->m_rapidLength : plugin->m_markLength) += entity->length();
     lastMoveKind = traverse ? 1 : 3;
 }
+
+} // namespace kerfgen

@@ -1,7 +1,13 @@
 #include "OwnPartWriters.h"
 
+#include "DialectCatalogue.h"
+
+namespace kerfgen {
+
 namespace {
 
+// Which writer serves a dialect whose part column says "own"; whether a
+// dialect has one at all is the catalogue's to say.
 struct OwnPartRow {
     int dialect;
     OwnPartWriter writer;
@@ -18,11 +24,15 @@ const OwnPartRow kOwnPartWriters[] = {
 
 } // namespace
 
-OwnPartWriter ownPartWriter(int dialect)
+OwnPartWriter ownPartWriter(const Dialect &row)
 {
-    for (const OwnPartRow &row : kOwnPartWriters) {
-        if (row.dialect == dialect)
-            return row.writer;
+    if (row.part == PartWriter::Generic)
+        return nullptr;
+    for (const OwnPartRow &own : kOwnPartWriters) {
+        if (own.dialect == row.number)
+            return own.writer;
     }
     return nullptr;
 }
+
+} // namespace kerfgen

@@ -2,8 +2,15 @@
 
 #include "ProgramWriter.h"
 
+namespace kerfgen {
+
+struct Dialect;
+
 // A dialect's own part writer, which wraps every contour in its own framing.
 using OwnPartWriter = void (ProgramWriter::*)(ContourRecord *record);
 
-// The part writer of a dialect that has one, else null (the generic one).
-OwnPartWriter ownPartWriter(int dialect);
+// The own part writer of a dialect whose catalogue row names one, else null
+// (the generic part writer serves it).
+OwnPartWriter ownPartWriter(const Dialect &row);
+
+} // namespace kerfgen

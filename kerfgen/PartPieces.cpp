@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace kerfgen {
+
 Pieces::~Pieces()
 {
     qDeleteAll(owned);
@@ -100,3 +102,5 @@ void writeCut(ProgramWriter &writer, const ContourRecord &record, Shx_Entity *en
 {
     writer.writeMove(entity, writer.current, false, record.kerfRight);
 }
+
+} // namespace kerfgen

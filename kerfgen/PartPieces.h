@@ -4,10 +4,13 @@
 
 #include <initializer_list>
 
-class ProgramWriter;
 class Shx_Container;
 class Shx_Entity;
 struct ContourRecord;
+
+namespace kerfgen {
+
+class ProgramWriter;
 
 // Pieces cut from a record's entities while one part is written. The host
 // owns the entities; the pieces are ours and go with this list, on every
@@ -60,3 +63,5 @@ QList<bool> sharpCorners(const QList<Shx_Entity *> &list);
 void writeEntryRapid(ProgramWriter &writer, const ContourRecord &record);
 // One cutting move on the record's side of the kerf.
 void writeCut(ProgramWriter &writer, const ContourRecord &record, Shx_Entity *entity);
+
+} // namespace kerfgen

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace kerfgen {
+
 namespace {
 
 // Beam codes of one area class; a contour belongs to the first class whose
@@ -203,3 +205,5 @@ void ProgramWriter::writePart72(ContourRecord *record)
         emitNumbered(*this, Numbering::OddAhead, area->beamOff);
     emitAll(*this, Numbering::OddAhead, kContourEnd);
 }
+
+} // namespace kerfgen

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <limits>
 
+namespace kerfgen {
+
 namespace {
 
 constexpr int kDialect = 75;
@@ -227,3 +229,5 @@ void ProgramWriter::writePart75(ContourRecord *record)
     emit("M21\n");
     part.writeMoves(speed);
 }
+
+} // namespace kerfgen

@@ -4,6 +4,8 @@
 #include "KerfGen.h"
 #include "ProgramName.h"
 
+namespace kerfgen {
+
 bool ProgramWriter::writeHeader(const QString &programPath)
 {
     KerfGen &settings = *plugin;
@@ -22,3 +24,5 @@ bool ProgramWriter::writeHeader(const QString &programPath)
     printDialectText(*this, headerText(settings.m_machineType), values);
     return true;
 }
+
+} // namespace kerfgen

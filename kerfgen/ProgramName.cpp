@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kerfgen {
+
 namespace {
 
 // How a dialect dresses the base name; dialects not listed end it with a
@@ -46,3 +48,5 @@ QByteArray programName(int dialect, const QString &path)
     const NameForm &form = nameForm(dialect);
     return QByteArray(form.prefix) + programBaseName(path).toUtf8() + form.ending;
 }
+
+} // namespace kerfgen

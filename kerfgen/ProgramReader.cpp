@@ -7,16 +7,41 @@
 
 #include <cmath>
 
+namespace kerfgen {
+
 namespace {
 
-// Dialects whose end points are measured from the program zero.
-bool writesAbsoluteEndPoints(int type)
+// How the reader takes a dialect's coordinates, one row per dialect that
+// does not write incremental end points with centres from the position and
+// the usual signs. (The reader's own list: it is not the catalogue's
+// coordinates column, which counts more dialects as absolute.)
+struct ReadCoordinates {
+    int dialect;
+    bool absoluteXY;        // end points measured from the program zero
+    bool centreFromOrigin;  // arc centre offsets measured from the program zero
+    bool negatedIJ;         // arc centre offsets written with both signs reversed
+};
+const ReadCoordinates kReadCoordinates[] = {
+    {41, false, false, true},
+    {45, true, false, false},
+    {60, false, false, true},
+    {64, true, false, false},
+    {65, true, true, false},
+    {66, true, false, false},
+    {68, true, false, false},
+    {69, true, false, false},
+    {70, true, false, false},
+};
+// Every other dialect, and a reader whose dialect was never set.
+const ReadCoordinates kUsualCoordinates = {-1, false, false, false};
+
+const ReadCoordinates &readCoordinates(int type)
 {
-    for (int absolute : {45, 64, 65, 66, 68, 69, 70}) {
-        if (type == absolute)
-            return true;
+    for (const ReadCoordinates &row : kReadCoordinates) {
+        if (row.dialect == type)
+            return row;
     }
-    return false;
+    return kUsualCoordinates;
 }
 
 } // namespace
@@ -36,10 +61,10 @@ double ProgramReader::coordinateScale() const
 
 Shx_Container *ProgramReader::readProgramFile(const QString &path, const Shx_Point &origin)
 {
-    const int type = plugin->m_machineType;
-    negateIJ = type == 41 || type == 60;
-    incrementalXY = !writesAbsoluteEndPoints(type);
-    centreFromCurrent = type != 65;
+    const ReadCoordinates &coordinates = readCoordinates(plugin->m_machineType);
+    negateIJ = coordinates.negatedIJ;
+    incrementalXY = !coordinates.absoluteXY;
+    centreFromCurrent = !coordinates.centreFromOrigin;
     if (origin.valid)
         readerOrigin = origin;
 
@@ -47,7 +72,7 @@ Shx_Container *ProgramReader::readProgramFile(const QString &path, const Shx_Poi
     {
         ProgramText text(path);
         if (!text) {
-            UserMessage::warning(QObject::tr("Failed to open file!"));
+            common::UserMessage::warning(QObject::tr("Failed to open file!"));
             return nullptr;
         }
         text.attach(&scan);
@@ -69,3 +94,5 @@ Shx_Container *ProgramReader::readProgramFile(const QString &path, const Shx_Poi
     }
     return convertGenProgram(path);
 }
+
+} // namespace kerfgen

@@ -8,6 +8,9 @@
 #include <string_view>
 
 class KerfGen;
+
+namespace kerfgen {
+
 class ProgramScan;
 class ProgramText;
 
@@ -55,3 +58,5 @@ private:
     Shx_Container *readEia(ProgramText &text, const ProgramScan *scan, int m);
     Shx_Container *readEssi(ProgramText &text, const ProgramScan *scan, int m);
 };
+
+} // namespace kerfgen

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace kerfgen {
+
 namespace {
 
 // What a line holds, as far as the scan cares, one flag per kind of character.
@@ -105,3 +107,5 @@ void ProgramScan::count(unsigned seen)
     if ((seen & kG) && m_kind == Kind::Unknown)
         m_kind = Kind::Eia;
 }
+
+} // namespace kerfgen

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace kerfgen {
+
 // What a look over the whole program tells before it is read, gathered from
 // the bytes as they are read instead: the kind of file and the last line that
 // ends a marking section. Lines are counted as a reader with a buffer of 100
@@ -42,3 +44,5 @@ private:
     char m_carry[kLine];
     std::size_t m_carried = 0;
 };
+
+} // namespace kerfgen

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace kerfgen {
+
 namespace {
 
 // Large enough that reading costs a system call per few thousand lines,
@@ -83,3 +85,5 @@ std::string_view ProgramText::nextPiece(std::size_t limit)
     m_begin += size;
     return piece;
 }
+
+} // namespace kerfgen

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string_view>
 
+namespace kerfgen {
+
 class ProgramScan;
 
 // A program file read in large blocks through a window of unread bytes, so
@@ -54,3 +56,5 @@ private:
     int64_t m_scanned = 0;      // bytes the scan has seen
     bool m_atEnd = false;
 };
+
+} // namespace kerfgen

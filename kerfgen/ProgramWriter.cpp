@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <cstring>
 
+namespace kerfgen {
+
 ProgramWriter::ProgramWriter(KerfGen *owner)
     : current(0.0, 0.0, 0.0), plugin(owner)
 {
@@ -43,5 +45,7 @@ bool ProgramWriter::write(const char *text, std::size_t size, int lines)
 
 QString ProgramWriter::formatNumber(double value, bool withSign) const
 {
-    return ::formatNumber(value, plugin->codeRatio, plugin->decimals, withSign);
+    return common::formatNumber(value, plugin->codeRatio, plugin->decimals, withSign);
 }
+
+} // namespace kerfgen

@@ -13,6 +13,8 @@ class KerfGen;
 class Shx_Entity;
 struct ContourRecord;
 
+namespace kerfgen {
+
 // The writer of one program: lives for one writeProgram call and carries the
 // tool position and the one-time flags the dialect writers share.
 class ProgramWriter {
@@ -95,3 +97,5 @@ public:
     // large blocks.
     std::unique_ptr<char[]> fileBuffer;
 };
+
+} // namespace kerfgen

@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+namespace kerfgen {
+
 ReaderFile::ReaderFile(const QString &path, const char *mode)
     : m_file(std::fopen(QFile::encodeName(path).constData(), mode))
 {
@@ -38,3 +40,5 @@ double longNumber(std::string_view text)
         return 0.0;
     return negative ? -value : value;
 }
+
+} // namespace kerfgen

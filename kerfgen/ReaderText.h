@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string_view>
 
+namespace kerfgen {
+
 // A program file opened for reading or writing by its path in the local
 // 8-bit encoding; closed when it goes out of scope.
 class ReaderFile {
@@ -69,3 +71,5 @@ inline double leadingNumber(std::string_view text)
     const double value = double(digits) / kPowers[decimals < 0 ? 0 : decimals];
     return negative ? -value : value;
 }
+
+} // namespace kerfgen

@@ -3,6 +3,8 @@
 #include "KerfGen.h"
 #include "ProgramWriter.h"
 
+namespace kerfgen {
+
 namespace {
 
 int lineNumber(const ProgramWriter &writer)
@@ -113,3 +115,5 @@ void printTwoEsc(ProgramWriter &writer, const char *format, const StepValues &)
 {
     writer.emit(format, kEsc, kEsc);
 }
+
+} // namespace kerfgen

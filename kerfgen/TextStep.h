@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <iterator>
 
+namespace kerfgen {
+
 class ProgramWriter;
 
 // What a header or footer line hands its format besides the format itself.
@@ -216,3 +218,5 @@ void printDialectText(ProgramWriter &writer, const DialectText<N> *text, const S
     if (text)
         printSteps(writer, text->steps, N, values);
 }
+
+} // namespace kerfgen

@@ -10,6 +10,8 @@
 #include "Shx_Container.h"
 #include "Shx_Line.h"
 
+namespace kerfgen {
+
 bool ProgramWriter::writeProgram(const QList<ContourRecord *> &marks, const QList<ContourRecord *> &parts)
 {
     // An unknown dialect would give a file with no text in it, reported as
@@ -72,7 +74,8 @@ void ProgramWriter::writePart(ContourRecord *record)
 {
     if (!record)
         return;
-    if (const OwnPartWriter own = ownPartWriter(plugin->m_machineType)) {
+    const Dialect *row = dialect(plugin->m_machineType);
+    if (const OwnPartWriter own = row ? ownPartWriter(*row) : nullptr) {
         (this->*own)(record);
         return;
     }
@@ -90,3 +93,5 @@ void ProgramWriter::writeRapidTo(const Shx_Point &point)
     Shx_Line rapid(current, point);
     writeMove(&rapid, current, true, false);
 }
+
+} // namespace kerfgen

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+namespace kerfgenx {
+
 namespace {
 
 // The engraving head sits this far from the tool point, at this angle.
@@ -242,3 +244,5 @@ void writeEngraveDrillProgram(TaskWriter &writer, const QList<QGX_Task *> &tasks
     writer.emit("T00");
     writer.emit("M02");
 }
+
+} // namespace kerfgenx

@@ -1,5 +1,7 @@
 #include "FamilyPrograms.h"
 
+namespace kerfgenx {
+
 namespace {
 
 struct FamilyRow {
@@ -24,3 +26,5 @@ FamilyProgram familyProgram(int family)
     }
     return nullptr;
 }
+
+} // namespace kerfgenx

@@ -3,6 +3,9 @@
 #include <QList>
 
 class QGX_Task;
+
+namespace kerfgenx {
+
 class TaskWriter;
 
 // One program writer per machine family; each collects its whole program in
@@ -16,3 +19,5 @@ void writeStripProgram(TaskWriter &writer, const QList<QGX_Task *> &tasks);
 
 // The writer of a machine family, or null for a family that does not exist.
 FamilyProgram familyProgram(int family);
+
+} // namespace kerfgenx

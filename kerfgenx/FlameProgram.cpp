@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+namespace kerfgenx {
+
 namespace {
 
 void writeToolChange(TaskWriter &writer, const char *tool)
@@ -125,3 +127,5 @@ void writeFlameProgram(TaskWriter &writer, const QList<QGX_Task *> &tasks)
     writer.emit("#CS OFF");
     writer.emit("M30");
 }
+
+} // namespace kerfgenx

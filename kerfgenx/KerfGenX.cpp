@@ -23,7 +23,7 @@ constexpr int kNozzleDialogFamily = 4;
 KerfGenX::KerfGenX()
 {
     // This library keeps its dialog values apart from the other plug-in's.
-    SettingsStore::instance().setApplication(QStringLiteral("DUrevI_Ruzavuduz"));
+    common::SettingsStore::instance().setApplication(QStringLiteral("DUrevI_Ruzavuduz"));
 }
 
 QStringList KerfGenX::machineList()
@@ -70,7 +70,7 @@ bool KerfGenX::execSettingsDialog()
     // A host without a widget application (a command-line run) has no
     // screen to show a dialog on; constructing one would abort the process.
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        UserMessage::error(tr("The setting dialog cannot be shown without a desktop application."));
+        common::UserMessage::error(tr("The setting dialog cannot be shown without a desktop application."));
         return false;
     }
     if (m_machineType == kAreaDialogFamily) {
@@ -107,18 +107,18 @@ void KerfGenX::setParameters(const QMap<int, QVariant> &parameters)
 
 void KerfGenX::setParameter(int id, const QVariant &value)
 {
-    storeParameter(*this, id, value);
+    kerfgenx::storeParameter(*this, id, value);
 }
 
 QVariant KerfGenX::parameter(int id)
 {
-    return readParameter(*this, id);
+    return kerfgenx::readParameter(*this, id);
 }
 
 bool KerfGenX::writeProgram(const QList<QGX_Task *> &tasks)
 {
-    TaskWriter writer(*this);
-    if (const FamilyProgram write = familyProgram(m_machineType))
+    kerfgenx::TaskWriter writer(*this);
+    if (const kerfgenx::FamilyProgram write = kerfgenx::familyProgram(m_machineType))
         write(writer, tasks);
 
     // Opening empties the file even when there is nothing to write, so no
@@ -138,14 +138,14 @@ bool KerfGenX::writeProgram(const QList<QGX_Task *> &tasks)
 
 bool KerfGenX::readProgram(Shx_Container **out)
 {
-    ProgramReader reader(*this);
+    kerfgenx::ProgramReader reader(*this);
     Shx_Container *container = reader.read();
     if (out)
         *out = container;
     else
         delete container; // nobody to hand it to
     if (!container) {
-        UserMessage::warning(tr("Failed to open file!"));
+        common::UserMessage::warning(tr("Failed to open file!"));
         return false;
     }
     return true;

@@ -2,6 +2,8 @@
 
 #include "KerfGenX.h"
 
+namespace kerfgenx {
+
 namespace {
 
 using Setter = void (*)(KerfGenX &, const QVariant &);
@@ -77,3 +79,5 @@ QVariant readParameter(const KerfGenX &plugin, int id)
         return row->get(plugin);
     return QVariant();
 }
+
+} // namespace kerfgenx

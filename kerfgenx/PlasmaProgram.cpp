@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace kerfgenx {
+
 namespace {
 
 // The area classes behind the plasma tools: T21 for ordinary contours, T22
@@ -264,3 +266,5 @@ void writePlasmaProgram(TaskWriter &writer, const QList<QGX_Task *> &tasks)
     writer.emit("#CS OFF");
     writer.emit("M30");
 }
+
+} // namespace kerfgenx

@@ -7,6 +7,8 @@
 #include "TaskWriter.h"
 #include "TextMarkGeometry.h"
 
+namespace kerfgenx {
+
 QList<const QGX_PartTask *> partTasks(const QList<QGX_Task *> &tasks)
 {
     QList<const QGX_PartTask *> parts;
@@ -72,8 +74,8 @@ void writeTexts(TaskWriter &writer, const QList<const QGX_PartTask *> &parts)
                 continue;
             writer.moveTo(text.position);
             // An angle, not a length: the code ratio does not apply.
-            QString direction = formatNumber(textMarkDirection(text), 1.0,
-                                             unsigned(qMax(0, writer.plugin->decimals)), false);
+            QString direction =
+                common::formatNumber(textMarkDirection(text), 1.0, unsigned(qMax(0, writer.plugin->decimals)), false);
             if (!direction.contains(QLatin1Char('.')))
                 direction += QLatin1String(".00");
             writer.emitAppend(" C=%s", direction.toLatin1().constData());
@@ -94,3 +96,5 @@ void writeReturnToOrigin(TaskWriter &writer)
     if (writer.plugin->returnToOrigin)
         writer.moveTo(writer.plugin->origin);
 }
+
+} // namespace kerfgenx

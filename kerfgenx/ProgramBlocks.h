@@ -4,6 +4,9 @@
 
 class QGX_Task;
 class QGX_PartTask;
+
+namespace kerfgenx {
+
 class TaskWriter;
 
 // Blocks that several machine families write the same way.
@@ -22,3 +25,5 @@ void writeMarkPaths(TaskWriter &writer, const QList<const QGX_PartTask *> &parts
 void writeTexts(TaskWriter &writer, const QList<const QGX_PartTask *> &parts);
 // The traverse back to the program origin, when asked for.
 void writeReturnToOrigin(TaskWriter &writer);
+
+} // namespace kerfgenx

@@ -1,6 +1,7 @@
 #include "ProgramReader.h"
 
 #include "KerfGenX.h"
+#include "MachineAxes.h"
 #include "Shx_Arc.h"
 #include "Shx_Circle.h"
 #include "Shx_Container.h"
@@ -14,11 +15,14 @@
 
 #include <iterator>
 
+namespace kerfgenx {
+
 namespace {
 
-constexpr int kTurnedFamily = 2;
-constexpr int kMirroredFamily = 4;
-constexpr double kTurnedYOffset = 1025.0;
+// The engrave, drill and cut program switches its line class with tool
+// codes; the strip-cutting program moves several torches at once.
+constexpr int kEngraveDrillFamily = 2;
+constexpr int kStripFamily = 4;
 
 struct ClassCode {
     const char *code;
@@ -110,10 +114,10 @@ Shx_Container *ProgramReader::read()
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return nullptr;
     current = origin;
-    if (plugin->m_machineType == kTurnedFamily) {
-        current.y += plugin->plateWidth;
-        current.x -= kTurnedYOffset;
-    }
+    // The program starts at the machine's zero.
+    const Axes axes = machineAxes(plugin->m_machineType);
+    if (axes != Axes::Drawing)
+        current += fromMachineAxes(axes, Shx_Point(0, 0, 0), plugin->plateWidth);
     placeTorches();
     result = new Shx_Container;
     QTextStream stream(&file);
@@ -139,7 +143,7 @@ void ProgramReader::placeTorches()
 
 int ProgramReader::classOf(const QString &line) const
 {
-    const bool turned = plugin->m_machineType == kTurnedFamily;
+    const bool turned = plugin->m_machineType == kEngraveDrillFamily;
     const ClassCode *begin = turned ? std::begin(kTurnedCodes) : std::begin(kMesserCodes);
     const ClassCode *end = turned ? std::end(kTurnedCodes) : std::end(kMesserCodes);
     for (const ClassCode *row = begin; row != end; ++row) {
@@ -188,7 +192,7 @@ void ProgramReader::handleLine(const QString &line)
     lineClass = classOf(line);
     applyToolOffsets(previous, lineClass);
     const int family = plugin->m_machineType;
-    if (family == kMirroredFamily)
+    if (family == kStripFamily)
         readTorchLine(line);
 
     Move move;
@@ -211,7 +215,8 @@ bool ProgramReader::readMove(const QString &line, Move &move)
 {
     static const QRegularExpression codeLetter(QStringLiteral("[GMFST]"));
     if (!line.contains(codeLetter)) {
-        UserMessage::warning(QCoreApplication::translate("KerfGenX", "Something Wrong, Please Contact Program Vender!"));
+        common::UserMessage::warning(
+            QCoreApplication::translate("KerfGenX", "Something Wrong, Please Contact Program Vender!"));
         return false;
     }
     double u = 0.0, v = 0.0;
@@ -220,13 +225,9 @@ bool ProgramReader::readMove(const QString &line, Move &move)
     const double ratio = plugin->codeRatio;
     Shx_Point target(x / ratio, y / ratio);
     Shx_Point offset(valueOf(line, QLatin1Char('I')) / ratio, valueOf(line, QLatin1Char('J')) / ratio);
-    if (plugin->m_machineType == kTurnedFamily) {
-        target = Shx_Point(target.y - kTurnedYOffset, plugin->plateWidth - target.x);
-        offset = Shx_Point(offset.y, -offset.x);
-    } else if (plugin->m_machineType == kMirroredFamily) {
-        target = -target;
-        offset = -offset;
-    }
+    const Axes axes = machineAxes(plugin->m_machineType);
+    target = fromMachineAxes(axes, target, plugin->plateWidth);
+    offset = offsetFromMachineAxes(axes, offset);
     move.step = target;
     move.offset = offset;
     move.target = target + origin + markerOffset(lineClass);
@@ -235,7 +236,7 @@ bool ProgramReader::readMove(const QString &line, Move &move)
 
 void ProgramReader::traverse(const QString &line, const Move &move)
 {
-    if (plugin->m_machineType == kMirroredFamily) {
+    if (plugin->m_machineType == kStripFamily) {
         if (line.contains(QLatin1String("V.E.CAPA_X_OFFSET")) && line.contains(QLatin1String("V.E.CAPA_Y_OFFSET"))) {
             // The master head alignment moves the whole carriage: the lowest
             // torch onto the plate's far edge.
@@ -266,7 +267,7 @@ void ProgramReader::cut(const QString &line, const Move &move)
 {
     const int kind = moveKindOfClass();
     const bool straight = hasAnyWord(line, "G01", "G1");
-    if (plugin->m_machineType == kMirroredFamily && straight && !activeTorches.isEmpty()) {
+    if (plugin->m_machineType == kStripFamily && straight && !activeTorches.isEmpty()) {
         for (int torch : qAsConst(activeTorches)) {
             Shx_Point &position = torchPositions[torch];
             addLine(position, position + move.step, kind);
@@ -322,3 +323,5 @@ void ProgramReader::addLine(const Shx_Point &from, const Shx_Point &to, int move
 {
     add(new Shx_Line(from, to), moveKind);
 }
+
+} // namespace kerfgenx

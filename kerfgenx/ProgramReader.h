@@ -10,6 +10,8 @@ class KerfGenX;
 class Shx_Container;
 class Shx_Entity;
 
+namespace kerfgenx {
+
 // Reads a program of the plug-in's machine family back into geometry: every
 // traverse, cut, marking move and drilled hole becomes an entity, in program
 // order, tagged with its move kind.
@@ -53,3 +55,5 @@ private:
     double drillDiameter = 10.0;
     Shx_Container *result = nullptr;
 };
+
+} // namespace kerfgenx

@@ -20,7 +20,7 @@ QString distanceKey(int torch)
 QL_DlgMessarSetting::QL_DlgMessarSetting(QWidget *parent) : QDialog(parent), ui(new Ui::QL_DlgMessarSetting)
 {
     ui->setupUi(this);
-    SettingsStore &store = SettingsStore::instance();
+    common::SettingsStore &store = common::SettingsStore::instance();
     store.setApplication(QStringLiteral("DUrevI_Ruzavuduz"));
     store.setGroup(QLatin1String(kGroup));
     for (int torch = kFirstTorch; torch <= kLastTorch; ++torch)
@@ -50,7 +50,7 @@ QMap<int, double> QL_DlgMessarSetting::nozzleMap() const
 
 void QL_DlgMessarSetting::accept()
 {
-    SettingsStore &store = SettingsStore::instance();
+    common::SettingsStore &store = common::SettingsStore::instance();
     store.setGroup(QLatin1String(kGroup));
     for (int torch = kFirstTorch; torch <= kLastTorch; ++torch)
         store.setStringValue(distanceKey(torch), edit(torch)->text());

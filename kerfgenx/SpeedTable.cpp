@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QVariant>
 
+namespace kerfgenx {
+
 double cuttingFeed(double fallback, double thickness, const void *table)
 {
     if (!table)
@@ -25,3 +27,5 @@ double cuttingFeed(double fallback, double thickness, const void *table)
     }
     return feed;
 }
+
+} // namespace kerfgenx

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace kerfgenx {
+
 // The host's table of cutting speeds by plate thickness, parked in the
 // plug-in as hostData: a QList<QMap<QVariant, QVariant>>, rows in ascending
 // thickness, each with the texts "thickness" and "speed".
@@ -8,3 +10,5 @@
 // the thickness, in which case the speed of the last such row (as given).
 // Rows without a thickness or speed that reads as a number are passed over.
 double cuttingFeed(double fallback, double thickness, const void *table);
+
+} // namespace kerfgenx

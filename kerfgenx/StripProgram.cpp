@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace kerfgenx {
+
 namespace {
 
 // Strips ending within this distance of each other end in one group.
@@ -265,3 +267,5 @@ void writeStripProgram(TaskWriter &writer, const QList<QGX_Task *> &tasks)
     writer.emit("M30");
     plugin.origin = hostOrigin;
 }
+
+} // namespace kerfgenx

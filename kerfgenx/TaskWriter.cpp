@@ -1,6 +1,7 @@
 #include "TaskWriter.h"
 
 #include "KerfGenX.h"
+#include "MachineAxes.h"
 #include "NumberFormat.h"
 #include "Shx_Arc.h"
 #include "Shx_Container.h"
@@ -10,15 +11,7 @@
 #include <cstdarg>
 #include <climits>
 
-namespace {
-
-// Family 2 turns the drawing against the machine axes; family 4 runs
-// mirrored. Both apply to targets and to arc centre offsets alike.
-constexpr int kTurnedFamily = 2;
-constexpr int kMirroredFamily = 4;
-constexpr double kTurnedYOffset = 1025.0;
-
-} // namespace
+namespace kerfgenx {
 
 TaskWriter::TaskWriter(KerfGenX &owner) : plugin(&owner)
 {
@@ -74,7 +67,7 @@ QByteArray TaskWriter::text(const QString &value)
 
 QString TaskWriter::formatNumber(double value, bool withSign) const
 {
-    return ::formatNumber(value, plugin->codeRatio, unsigned(qMax(0, plugin->decimals)), withSign);
+    return common::formatNumber(value, plugin->codeRatio, unsigned(qMax(0, plugin->decimals)), withSign);
 }
 
 QString TaskWriter::coordinate(double value) const
@@ -87,40 +80,17 @@ QString TaskWriter::coordinate(double value) const
 
 Shx_Point TaskWriter::toMachine(const Shx_Point &relative) const
 {
-    switch (plugin->m_machineType) {
-    case kTurnedFamily:
-        return Shx_Point(plugin->machineWidth - relative.y, relative.x + kTurnedYOffset, relative.z);
-    case kMirroredFamily:
-        return Shx_Point(-relative.x, -relative.y, relative.z);
-    default:
-        return relative;
-    }
+    return toMachineAxes(machineAxes(plugin->m_machineType), relative, plugin->machineWidth);
 }
 
-// A difference turns with the axes but takes neither the machine width nor
-// the turned axis' offset.
 Shx_Point TaskWriter::turnOffset(const Shx_Point &offset) const
 {
-    switch (plugin->m_machineType) {
-    case kTurnedFamily:
-        return Shx_Point(-offset.y, offset.x, offset.z);
-    case kMirroredFamily:
-        return Shx_Point(-offset.x, -offset.y, offset.z);
-    default:
-        return offset;
-    }
+    return offsetToMachineAxes(machineAxes(plugin->m_machineType), offset);
 }
 
 Shx_Point TaskWriter::fromMachine(const Shx_Point &machine) const
 {
-    switch (plugin->m_machineType) {
-    case kTurnedFamily:
-        return Shx_Point(machine.y - kTurnedYOffset, plugin->machineWidth - machine.x, machine.z);
-    case kMirroredFamily:
-        return Shx_Point(-machine.x, -machine.y, machine.z);
-    default:
-        return machine;
-    }
+    return fromMachineAxes(machineAxes(plugin->m_machineType), machine, plugin->machineWidth);
 }
 
 void TaskWriter::writeMoveLine(const Shx_Entity *entity, int kind)
@@ -149,8 +119,9 @@ Shx_Point TaskWriter::printedPosition(const Shx_Point &end) const
     const unsigned places = unsigned(qMax(0, plugin->decimals));
     const double ratio = plugin->codeRatio;
     const Shx_Point machine = toMachine(end - plugin->origin);
-    const Shx_Point printed(roundAsPrinted(machine.x, ratio, places), roundAsPrinted(machine.y, ratio, places),
-                            roundAsPrinted(machine.z, ratio, places));
+    const Shx_Point printed(common::roundAsPrinted(machine.x, ratio, places),
+                            common::roundAsPrinted(machine.y, ratio, places),
+                            common::roundAsPrinted(machine.z, ratio, places));
     return fromMachine(printed) + plugin->origin;
 }
 
@@ -242,3 +213,5 @@ bool TaskWriter::splitNearEnd(const Shx_Entity *entity, double d, bool fromStart
     second = new Shx_Arc(entity->centerPoint(), entity->radius(), at, entity->endAngle(), entity->isClockwise());
     return true;
 }
+
+} // namespace kerfgenx

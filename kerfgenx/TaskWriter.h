@@ -10,6 +10,8 @@ class KerfGenX;
 class Shx_Entity;
 class Shx_Container;
 
+namespace kerfgenx {
+
 // Move kinds of the move routine.
 namespace MoveKind {
 constexpr int Traverse = 1;
@@ -69,3 +71,5 @@ private:
     Shx_Point turnOffset(const Shx_Point &offset) const;
     Shx_Point printedPosition(const Shx_Point &end) const;
 };
+
+} // namespace kerfgenx

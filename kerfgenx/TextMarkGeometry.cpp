@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kerfgenx {
+
 namespace {
 
 const TextMarkRow kFixedHeights[] = {
@@ -62,3 +64,5 @@ double textMarkLength(const QGX_TextRecord &text)
     const TextMarkRow row = textMarkRow(text.height);
     return double(int(row.pitch)) * text.text.size() + double(int(row.runOut));
 }
+
+} // namespace kerfgenx

@@ -2,6 +2,8 @@
 
 struct QGX_TextRecord;
 
+namespace kerfgenx {
+
 // How the marking head writes a text of a given height: the advance per
 // character, the run-out after the last one, and the head's base direction.
 struct TextMarkRow {
@@ -23,3 +25,5 @@ double textMarkLength(const QGX_TextRecord &text);
 
 double toDegrees(double radians);
 double toRadians(double degrees);
+
+} // namespace kerfgenx

@@ -2,21 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
-    <name>DownloadNetworkManager</name>
-    <message>
-        <source>cannot write the temporary file</source>
-        <translation>cannot write the temporary file</translation>
-    </message>
-    <message>
-        <source>server replied: %1 %2</source>
-        <translation>server replied: %1 %2</translation>
-    </message>
-    <message>
-        <source>less than %1 bytes in %2 s</source>
-        <translation>less than %1 bytes in %2 s</translation>
-    </message>
-</context>
-<context>
     <name>KerfGen</name>
     <message>
         <source>The setting dialog cannot be shown without a desktop application.</source>
@@ -622,6 +607,21 @@
     <message>
         <source>Error: write file [%1] failed!</source>
         <translation>Error: write file [%1] failed!</translation>
+    </message>
+</context>
+<context>
+    <name>updater::DownloadNetworkManager</name>
+    <message>
+        <source>less than %1 bytes in %2 s</source>
+        <translation>less than %1 bytes in %2 s</translation>
+    </message>
+    <message>
+        <source>cannot write the temporary file</source>
+        <translation>cannot write the temporary file</translation>
+    </message>
+    <message>
+        <source>server replied: %1 %2</source>
+        <translation>server replied: %1 %2</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QNetworkRequest>
 
+namespace updater {
+
 int DownloadNetworkManager::idleTimeoutMs = 60000;
 int DownloadNetworkManager::maxRedirects = 5;
 int DownloadNetworkManager::progressWindowMs = 60000;
@@ -177,3 +179,5 @@ void DownloadNetworkManager::replyFinished(QNetworkReply *reply)
 void DownloadNetworkManager::onAuthenticationRequest(QNetworkReply *, QAuthenticator *)
 {
 }
+
+} // namespace updater

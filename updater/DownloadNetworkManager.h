@@ -11,6 +11,8 @@
 
 class QAuthenticator;
 
+namespace updater {
+
 // Fetches one file at a time with HTTP GET, appending the bytes to a target
 // file as they arrive; the outcome is in errorCode/errorText once
 // replyFinished() was emitted.
@@ -60,3 +62,5 @@ private:
     QQueue<QPair<qint64, qint64>> progressSamples; // (ms, bytes)
     QTimer progressCheck;
 };
+
+} // namespace updater

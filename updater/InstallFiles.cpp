@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace updater {
+
 namespace InstallFiles {
 
 QString makeTempFileName(const QString &installDir)
@@ -94,3 +96,5 @@ bool isInstallPath(const QString &path)
 }
 
 } // namespace InstallFiles
+
+} // namespace updater

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace updater {
+
 // File operations of an update run on the installation folder.
 namespace InstallFiles {
 
@@ -22,3 +24,5 @@ void cleanTempFiles(const QString &folder);
 bool isInstallPath(const QString &path);
 
 } // namespace InstallFiles
+
+} // namespace updater

@@ -11,6 +11,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+namespace updater {
+
 // Linux form: the process list is /proc. A process's executable name is its
 // command name (the base name it was started under) or the base name of its
 // executable file, so a host started through a link or script still matches.
@@ -86,3 +88,5 @@ bool endHostProcess(const QString &name)
     }
     return !matched || lastEnded;
 }
+
+} // namespace updater

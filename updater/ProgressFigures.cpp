@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace updater {
+
 namespace {
 
 struct Unit {
@@ -64,3 +66,5 @@ QString formatDuration(int seconds)
         parts << QStringLiteral("%1s").arg(rest);
     return parts.join(QLatin1Char(' '));
 }
+
+} // namespace updater

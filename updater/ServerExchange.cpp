@@ -15,6 +15,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+namespace updater {
+
 namespace ServerExchange {
 
 int maxRedirects = 5;
@@ -71,14 +73,16 @@ QString readServerUrl(const QString &configPath)
     const QString shownName = QStringLiteral("config.xml");
     QFile file(configPath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        UserMessage::show(UserMessage::Icon::Information, QCoreApplication::translate("updateWindow", "Error"),
-                          QCoreApplication::translate("updateWindow", "open %1 failed!").arg(shownName));
+        common::UserMessage::show(common::UserMessage::Icon::Information,
+                                  QCoreApplication::translate("updateWindow", "Error"),
+                                  QCoreApplication::translate("updateWindow", "open %1 failed!").arg(shownName));
         return QString();
     }
     QDomDocument document;
     if (!document.setContent(&file) || document.isNull()) {
-        UserMessage::show(UserMessage::Icon::Information, QCoreApplication::translate("updateWindow", "Error"),
-                          QCoreApplication::translate("updateWindow", "open %1 as xml failed!").arg(shownName));
+        common::UserMessage::show(common::UserMessage::Icon::Information,
+                                  QCoreApplication::translate("updateWindow", "Error"),
+                                  QCoreApplication::translate("updateWindow", "open %1 as xml failed!").arg(shownName));
         return QString();
     }
     const QDomNodeList updates = document.elementsByTagName(QStringLiteral("Update"));
@@ -147,3 +151,5 @@ int errorCode(const QJsonObject &reply)
 }
 
 } // namespace ServerExchange
+
+} // namespace updater

@@ -10,6 +10,8 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
+namespace updater {
+
 // The pieces of the one exchange with the upgrade server.
 namespace ServerExchange {
 
@@ -45,3 +47,5 @@ extern int exchangeLimitMs;
 extern qint64 replyLimitBytes;
 
 } // namespace ServerExchange
+
+} // namespace updater

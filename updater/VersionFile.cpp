@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace updater {
+
 void parseVersion(FileVersion &file)
 {
     file.major = file.minor = file.patch = 0;
@@ -119,3 +121,5 @@ bool writeTextFile(const QString &text, const QString &path)
     }
     return file.commit();
 }
+
+} // namespace updater

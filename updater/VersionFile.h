@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QString>
 
+namespace updater {
+
 // One file of an installation and its version.
 struct FileVersion {
     QString versionText;
@@ -41,3 +43,5 @@ QString versionFileText(const FileVersions &files);
 bool writeVersionFile(const FileVersions &files, const QString &versionFile);
 // Writes the text and one end of line as UTF-8.
 bool writeTextFile(const QString &text, const QString &path);
+
+} // namespace updater

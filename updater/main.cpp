@@ -16,17 +16,17 @@ int main(int argc, char *argv[])
     bool ok = false;
     const int timeoutMs = qEnvironmentVariableIntValue("QUORLEX_UPDATER_TIMEOUT_MS", &ok);
     if (ok && timeoutMs > 0) {
-        ServerExchange::timeoutMs = timeoutMs;
-        DownloadNetworkManager::idleTimeoutMs = timeoutMs;
+        updater::ServerExchange::timeoutMs = timeoutMs;
+        updater::DownloadNetworkManager::idleTimeoutMs = timeoutMs;
     }
     // Likewise the bound on the whole exchange and the window in which a
     // download must move at least 1 KiB.
     const int exchangeLimitMs = qEnvironmentVariableIntValue("QUORLEX_UPDATER_EXCHANGE_LIMIT_MS", &ok);
     if (ok && exchangeLimitMs > 0)
-        ServerExchange::exchangeLimitMs = exchangeLimitMs;
+        updater::ServerExchange::exchangeLimitMs = exchangeLimitMs;
     const int progressWindowMs = qEnvironmentVariableIntValue("QUORLEX_UPDATER_PROGRESS_WINDOW_MS", &ok);
     if (ok && progressWindowMs > 0)
-        DownloadNetworkManager::progressWindowMs = progressWindowMs;
+        updater::DownloadNetworkManager::progressWindowMs = progressWindowMs;
     updateWindow window;
     window.show();
     window.on_btnTest_clicked();

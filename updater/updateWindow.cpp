@@ -46,7 +46,7 @@ void updateWindow::on_btnTest_clicked()
     QSharedMemory memory;
     memory.setKey(QStringLiteral("Download_inf"));
     if (!memory.attach(QSharedMemory::ReadWrite)) {
-        UserMessage::show(UserMessage::Icon::Information, QString(), tr("LoginFailed"));
+        common::UserMessage::show(common::UserMessage::Icon::Information, QString(), tr("LoginFailed"));
         return;
     }
     token.clear();
@@ -65,12 +65,12 @@ void updateWindow::on_btnTest_clicked()
     memory.detach();
 
     if (token.isEmpty()) {
-        UserMessage::show(UserMessage::Icon::Information, QString(), QString());
+        common::UserMessage::show(common::UserMessage::Icon::Information, QString(), QString());
         return;
     }
     runUpdate();
-    InstallFiles::cleanTempFiles(QString());
-    InstallFiles::cleanTempFiles(installDir());
+    updater::InstallFiles::cleanTempFiles(QString());
+    updater::InstallFiles::cleanTempFiles(installDir());
     if (closing)
         close();
     closing = true;
@@ -78,18 +78,19 @@ void updateWindow::on_btnTest_clicked()
 
 bool updateWindow::askServer()
 {
-    QString url = ServerExchange::readServerUrl(QCoreApplication::applicationDirPath() + QStringLiteral("/config.xml"));
+    QString url =
+        updater::ServerExchange::readServerUrl(QCoreApplication::applicationDirPath() + QStringLiteral("/config.xml"));
     if (url.isEmpty())
         url = QStringLiteral(QUORLEX_UPDATER_DEFAULT_URL);
-    const std::string sessionKey = SessionCipher::makeSessionKey();
+    const std::string sessionKey = updater::SessionCipher::makeSessionKey();
     QNetworkAccessManager manager;
-    QNetworkReply *reply =
-        ServerExchange::postJson(&manager, url, ServerExchange::requestBody(token, sessionKey, publicKeyHex));
+    QNetworkReply *reply = updater::ServerExchange::postJson(
+        &manager, url, updater::ServerExchange::requestBody(token, sessionKey, publicKeyHex));
     if (!reply || reply->error() != QNetworkReply::NoError)
         return false;
-    const QJsonObject answer = ServerExchange::readReply(reply, sessionKey);
-    if (ServerExchange::errorCode(answer) == 500) {
-        UserMessage::show(UserMessage::Icon::Information, tr("ERROR"), tr("Error Key!"));
+    const QJsonObject answer = updater::ServerExchange::readReply(reply, sessionKey);
+    if (updater::ServerExchange::errorCode(answer) == 500) {
+        common::UserMessage::show(common::UserMessage::Icon::Information, tr("ERROR"), tr("Error Key!"));
         return false;
     }
     if (answer.contains(QStringLiteral("download_url")))
@@ -97,15 +98,16 @@ bool updateWindow::askServer()
     if (!answer.contains(QStringLiteral("files")))
         return false;
 
-    const FileStamps offered = ServerExchange::serverFiles(answer);
+    const updater::FileStamps offered = updater::ServerExchange::serverFiles(answer);
     serverFiles.clear();
     for (auto it = offered.cbegin(); it != offered.cend(); ++it)
         serverFiles.insert(it.key(), it.value());
-    const FileStamps installed = readLocalFiles(installDir() + QStringLiteral("version.xml"), installDir());
+    const updater::FileStamps installed =
+        updater::readLocalFiles(installDir() + QStringLiteral("version.xml"), installDir());
     pendingFiles.clear();
     for (auto it = offered.cbegin(); it != offered.cend(); ++it) {
         const auto local = installed.constFind(it.key());
-        if (local != installed.cend() && !isOutdated(local.value(), it.value()))
+        if (local != installed.cend() && !updater::isOutdated(local.value(), it.value()))
             continue;
         pendingFiles.insert(it.key(), it.value());
     }
@@ -114,7 +116,7 @@ bool updateWindow::askServer()
 
 void updateWindow::runUpdate()
 {
-    if (!endHostProcess(QLatin1String(kHostExecutable)) || !askServer()) {
+    if (!updater::endHostProcess(QLatin1String(kHostExecutable)) || !askServer()) {
         close();
         return;
     }
@@ -134,12 +136,12 @@ void updateWindow::runUpdate()
         const QString path = it.value().path;
 
         // A server path that leaves the installation must never touch a file.
-        if (!InstallFiles::isInstallPath(path)) {
+        if (!updater::InstallFiles::isInstallPath(path)) {
             reportDownloadFailure(tr("path outside the installation"), p);
             failed = true;
             continue;
         }
-        const QString tmp = InstallFiles::makeTempFileName(installDir());
+        const QString tmp = updater::InstallFiles::makeTempFileName(installDir());
         if (tmp.isEmpty()) {
             reportDownloadFailure(tr("no temporary file name"), p);
             failed = true;
@@ -150,9 +152,9 @@ void updateWindow::runUpdate()
             failed = true;
             continue;
         }
-        if (!InstallFiles::replaceFile(tmp, installDir() + path)) {
+        if (!updater::InstallFiles::replaceFile(tmp, installDir() + path)) {
             if (!closing)
-                UserMessage::error(tr("Error: cover file [%1] failed!").arg(p));
+                common::UserMessage::error(tr("Error: cover file [%1] failed!").arg(p));
             failed = true;
             continue;
         }
@@ -163,8 +165,8 @@ void updateWindow::runUpdate()
     if (!failed) {
         // The files are in place whatever happens to the record; an old
         // record only makes the next run fetch them again.
-        if (!writeVersionFile(serverFiles, installDir() + QStringLiteral("version.xml")))
-            UserMessage::error(tr("Error: write file [%1] failed!").arg(QStringLiteral("version.xml")));
+        if (!updater::writeVersionFile(serverFiles, installDir() + QStringLiteral("version.xml")))
+            common::UserMessage::error(tr("Error: write file [%1] failed!").arg(QStringLiteral("version.xml")));
         startHost();
     } else if (token == QLatin1String("NoToken")) {
         startHost();
@@ -176,7 +178,7 @@ void updateWindow::reportDownloadFailure(const QString &reason, const QString &f
 {
     ui.teFiles->append(tr("<span style='color:#ff0000;'>Download Failed!</span>"));
     if (!closing)
-        UserMessage::error(tr("%1: download file [%2] failed!").arg(reason, file));
+        common::UserMessage::error(tr("%1: download file [%2] failed!").arg(reason, file));
 }
 
 void updateWindow::startHost()
@@ -187,13 +189,13 @@ void updateWindow::startHost()
 bool updateWindow::downloadFile(const QString &url, const QString &tmp)
 {
     if (!downloadManager) {
-        downloadManager = new DownloadNetworkManager(this);
-        connect(downloadManager, &DownloadNetworkManager::downloadProgress, this, &updateWindow::progressChanged,
-                Qt::QueuedConnection);
+        downloadManager = new updater::DownloadNetworkManager(this);
+        connect(downloadManager, &updater::DownloadNetworkManager::downloadProgress, this,
+                &updateWindow::progressChanged, Qt::QueuedConnection);
     }
     const QMetaObject::Connection finished =
-        connect(downloadManager, qOverload<>(&DownloadNetworkManager::replyFinished), &waitLoop, &QEventLoop::quit,
-                Qt::QueuedConnection);
+        connect(downloadManager, qOverload<>(&updater::DownloadNetworkManager::replyFinished), &waitLoop,
+                &QEventLoop::quit, Qt::QueuedConnection);
     downloadManager->download(url, tmp);
     downloadClock.restart();
     if (!closing)
@@ -215,10 +217,10 @@ void updateWindow::progressChanged(qint64 bytesReceived, qint64 bytesTotal)
         remaining = int(std::min(std::ceil(double(bytesTotal - bytesReceived) / rate), double(INT_MAX)));
     lastInterval = qint32(std::min<qint64>(elapsed, INT_MAX));
 
-    ui.leSpeed->setText(formatSpeed(rate));
-    ui.leTime->setText(formatDuration(remaining));
-    ui.leFileSize->setText(formatSize(bytesTotal));
-    ui.leDownLoaded->setText(formatSize(bytesReceived));
+    ui.leSpeed->setText(updater::formatSpeed(rate));
+    ui.leTime->setText(updater::formatDuration(remaining));
+    ui.leFileSize->setText(updater::formatSize(bytesTotal));
+    ui.leDownLoaded->setText(updater::formatSize(bytesReceived));
 
     if (bytesTotal <= 0) {
         ui.pbProgress->setRange(0, 0); // size unknown: busy indicator

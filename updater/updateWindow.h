@@ -11,7 +11,9 @@
 
 #include <string>
 
+namespace updater {
 class DownloadNetworkManager;
+}
 
 // The updater's window and its run: token from the host, host ended,
 // server asked, files downloaded and moved into place, host restarted.
@@ -21,11 +23,11 @@ public:
     explicit updateWindow(QWidget *parent = nullptr);
 
     Ui::updateClass ui;
-    DownloadNetworkManager *downloadManager = nullptr;
+    updater::DownloadNetworkManager *downloadManager = nullptr;
     QEventLoop waitLoop;
     QElapsedTimer downloadClock;
-    QMap<QString, FileVersion> pendingFiles;
-    QMap<QString, FileVersion> serverFiles;
+    QMap<QString, updater::FileVersion> pendingFiles;
+    QMap<QString, updater::FileVersion> serverFiles;
     qint32 lastInterval = 0;
     QString downloadUrl;
     QString token;

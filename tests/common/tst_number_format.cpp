@@ -10,6 +10,8 @@
 #include <cstring>
 #include <limits>
 
+using namespace common;
+
 namespace {
 
 QString reference(double x, unsigned decimals, bool withSign)

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QtTest>
 
+using namespace common;
+
 class TestUserMessage : public QObject {
     Q_OBJECT
 

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace common;
+
 class TestXcssDialog : public QObject {
     Q_OBJECT
 

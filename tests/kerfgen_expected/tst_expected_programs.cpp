@@ -23,6 +23,8 @@
 #include <cmath>
 #include <memory>
 
+using namespace common;
+
 namespace {
 
 Shx_Arc *arc(Shx_Point from, Shx_Point to, Shx_Point centre, bool clockwise)

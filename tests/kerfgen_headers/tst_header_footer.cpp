@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+using namespace kerfgen;
+
 namespace {
 
 enum class Section { Header, Footer };

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace common;
+
 namespace {
 
 // Dialect 74 has a list too: only dialect 75's may ever answer.

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+using namespace kerfgen;
+
 namespace {
 
 // The lines of a program that match `pattern`, joined by "|", with their

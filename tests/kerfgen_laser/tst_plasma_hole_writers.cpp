@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace kerfgen;
+
 namespace {
 
 // Two entries around the plate thickness 8 used below: interpolated values

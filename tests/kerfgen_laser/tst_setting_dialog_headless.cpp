@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+using namespace common;
+
 class HeadlessSettingDialogTest : public QObject {
     Q_OBJECT
 

@@ -6,6 +6,8 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
+using namespace kerfgen;
+
 class TestProgramText : public QObject {
     Q_OBJECT
 

@@ -14,6 +14,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+using namespace common;
+using namespace kerfgen;
+
 class TestGenConversion : public QObject {
     Q_OBJECT
 

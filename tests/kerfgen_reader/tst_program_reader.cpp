@@ -11,6 +11,9 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+using namespace common;
+using namespace kerfgen;
+
 class TestProgramReader : public QObject {
     Q_OBJECT
 

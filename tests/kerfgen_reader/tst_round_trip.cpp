@@ -12,6 +12,9 @@
 
 #include <cmath>
 
+using namespace common;
+using namespace kerfgen;
+
 class TestRoundTrip : public QObject {
     Q_OBJECT
 

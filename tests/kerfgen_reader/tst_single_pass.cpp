@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <string_view>
 
+using namespace kerfgen;
+
 class TestSinglePass : public QObject {
     Q_OBJECT
 

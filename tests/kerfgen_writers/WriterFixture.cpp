@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace kerfgen;
+
 namespace {
 
 Shx_Entity *entityFrom(const QStringList &w)

@@ -40,7 +40,7 @@ private:
 
 // Runs writer steps into a scratch file, with lineCount at 1 as after a
 // header that prints nothing, and returns the text written.
-QByteArray writtenBy(KerfGen &plugin, const std::function<void(ProgramWriter &)> &steps);
+QByteArray writtenBy(KerfGen &plugin, const std::function<void(kerfgen::ProgramWriter &)> &steps);
 
 // Applies options such as "ignore", "right", "t=8", "warmup=5", "origin=3,4".
 void applyOptions(KerfGen &plugin, const QString &options);

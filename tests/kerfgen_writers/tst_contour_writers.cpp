@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+using namespace kerfgen;
+
 // The check every move, marking and extra format passes when its table
 // compiles: it must refuse a format that does not fit its column.
 static_assert(fits(LineFormat("N%d G01 X%s Y%s\n"), 2, 0, 2), "a numbered move fits");

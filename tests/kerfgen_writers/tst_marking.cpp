@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+using namespace common;
+using namespace kerfgen;
+
 class MarkingTest : public QObject {
     Q_OBJECT
 

@@ -3,6 +3,8 @@
 #include "WriterFixture.h"
 
 #include "ContourRecord.h"
+#include "DialectCatalogue.h"
+#include "OwnPartWriters.h"
 #include "Shx_Container.h"
 #include "Shx_Line.h"
 #include "UserMessage.h"
@@ -12,6 +14,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace common;
+using namespace kerfgen;
 
 class WriteDriverTest : public QObject {
     Q_OBJECT
@@ -29,6 +34,7 @@ private Q_SLOTS:
     void refusedWithoutTouchingTheFile();
     void oddRecordsStillGiveAProgram();
     void diskFullIsAFailure();
+    void ownPartWriterWhereTheCatalogueSaysOwn();
 
 private:
     QByteArray read(const QString &path);
@@ -224,6 +230,17 @@ void WriteDriverTest::diskFullIsAFailure()
     plugin.setFileName(QStringLiteral("/dev/full"));
     const Sketch part(QStringLiteral("L 0 0 10 0"));
     QVERIFY(!plugin.writeProgram({}, part.records()));
+}
+
+// The catalogue decides who writes a part; a dialect it sends to an own
+// part writer that has none would lose its framing silently.
+void WriteDriverTest::ownPartWriterWhereTheCatalogueSaysOwn()
+{
+    for (int number = kFirstDialect; number <= kLastDialect; ++number) {
+        const Dialect &row = *dialect(number);
+        QVERIFY2((row.part != PartWriter::Generic) == (ownPartWriter(row) != nullptr),
+                 qPrintable(QString::number(number)));
+    }
 }
 
 QTEST_GUILESS_MAIN(WriteDriverTest)

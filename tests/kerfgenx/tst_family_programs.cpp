@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+using namespace kerfgenx;
+
 namespace P = QGX_Parameter;
 
 namespace {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace common;
+
 namespace P = QGX_Parameter;
 
 #include <memory>

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+using namespace common;
+
 class TestSettingsDialogHeadless : public QObject {
     Q_OBJECT
 

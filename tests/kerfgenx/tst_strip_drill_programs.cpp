@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+using namespace kerfgenx;
+
 namespace P = QGX_Parameter;
 
 namespace {

@@ -2,6 +2,7 @@
 // move lines, totals and pierce counting, splitting, text geometry.
 #include "Geometry.h"
 #include "KerfGenX.h"
+#include "MachineAxes.h"
 #include "QGX_Task.h"
 #include "TaskWriter.h"
 #include "TextMarkGeometry.h"
@@ -9,6 +10,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace kerfgenx;
 
 class TestTaskWriter : public QObject {
     Q_OBJECT
@@ -22,6 +25,8 @@ private Q_SLOTS:
     void shortMovesAreDropped();
     void familyMappings_data();
     void familyMappings();
+    void readerUndoesTheMapping_data();
+    void readerUndoesTheMapping();
     void pierces_data();
     void pierces();
     void totalsByKind();
@@ -149,6 +154,28 @@ void TestTaskWriter::familyMappings()
     QCOMPARE(writer.lines.value(1), arcMove);
     // The position is kept in drawing coordinates whatever the family prints.
     QVERIFY(qAbs(writer.current.x - 128) < 1e-9 && qAbs(writer.current.y - 112) < 1e-9);
+}
+
+void TestTaskWriter::readerUndoesTheMapping_data()
+{
+    QTest::addColumn<int>("family");
+    for (int family = 0; family <= 5; ++family)
+        QTest::addRow("family %d", family) << family;
+}
+
+// What the writer prints, the reader must read back to the drawing's point.
+void TestTaskWriter::readerUndoesTheMapping()
+{
+    QFETCH(int, family);
+    const Axes axes = machineAxes(family);
+    const Shx_Point point(30, 10);
+    const Shx_Point back = fromMachineAxes(axes, toMachineAxes(axes, point, 1500), 1500);
+    QCOMPARE(back.x, point.x);
+    QCOMPARE(back.y, point.y);
+    const Shx_Point offset(-8, -6);
+    const Shx_Point offsetBack = offsetFromMachineAxes(axes, offsetToMachineAxes(axes, offset));
+    QCOMPARE(offsetBack.x, offset.x);
+    QCOMPARE(offsetBack.y, offset.y);
 }
 
 void TestTaskWriter::pierces_data()

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace common;
+
 namespace {
 
 QLineEdit *edit(QDialog &dialog, int row)

@@ -8,6 +8,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+using namespace updater;
+using namespace upgrade_server;
+
 UpgradeRelay::UpgradeRelay(int upstreamPort, const std::string &privateKeyHex)
     : m_upstreamPort(upstreamPort)
     , m_privateKeyHex(privateKeyHex)

@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace common;
+using namespace updater;
+using namespace upgrade_server;
+
 namespace {
 
 std::string devKey(const char *name)

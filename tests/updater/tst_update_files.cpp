@@ -11,6 +11,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using namespace updater;
+
 // Data rows carry whole stamps; declared before any row uses the type.
 Q_DECLARE_METATYPE(FileStamp)
 

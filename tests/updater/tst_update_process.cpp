@@ -8,6 +8,8 @@
 
 #include <sys/prctl.h>
 
+using namespace updater;
+
 class UpdateProcessTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -7,6 +7,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+using namespace updater;
+
 class UpdateWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -15,6 +15,8 @@
 #include <atomic>
 #include <thread>
 
+using namespace upgrade_server;
+
 namespace {
 
 // Whether the other end of a cut-off socket sees the end of the stream.

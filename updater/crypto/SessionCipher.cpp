@@ -9,6 +9,8 @@
 #include <crypto++/rsa.h>
 #include <crypto++/sha.h>
 
+namespace updater {
+
 namespace SessionCipher {
 
 const char *const ivText = "294716385027413";
@@ -92,3 +94,5 @@ std::string encryptKey(const std::string &publicKeyHex, const std::string &plain
 }
 
 } // namespace SessionCipher
+
+} // namespace updater

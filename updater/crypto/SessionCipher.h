@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace updater {
+
 // The cryptographic steps of the exchange with the upgrade server, shared by
 // the updater and the reference server. All hex output is upper-case without
 // separators.
@@ -25,3 +27,5 @@ std::string decryptText(const std::string &keyText, const std::string &ivText, c
 std::string encryptKey(const std::string &publicKeyHex, const std::string &plain);
 
 } // namespace SessionCipher
+
+} // namespace updater

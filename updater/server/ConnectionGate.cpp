@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 
+namespace upgrade_server {
+
 ConnectionGate::ConnectionGate(Limits limits) : m_limits(limits) {}
 
 ConnectionGate::Connection *ConnectionGate::enter(int socket, const std::string &address)
@@ -85,3 +87,5 @@ void ConnectionGate::cutOffOldest(const std::string *address)
     oldest->m_cutOff = true;
     ::shutdown(oldest->m_socket, SHUT_RDWR);
 }
+
+} // namespace upgrade_server

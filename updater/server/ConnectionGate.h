@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+namespace upgrade_server {
+
 // Keeps clients that send their requests slowly (or not at all) from
 // holding every worker of the server. Each connection is in the gate from
 // accept to close; while it waits for a request or is still receiving one it
@@ -58,3 +60,5 @@ private:
     bool m_cutOff = false;
     std::chrono::steady_clock::time_point m_pendingSince;
 };
+
+} // namespace upgrade_server

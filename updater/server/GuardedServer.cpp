@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace upgrade_server {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -231,3 +233,5 @@ bool GuardedServer::process_and_close_socket(socket_t sock)
     ::close(sock);
     return ok;
 }
+
+} // namespace upgrade_server

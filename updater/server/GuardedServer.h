@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+namespace upgrade_server {
+
 // The HTTP server of the upgrade server, hardened against clients that
 // hold connections open without finishing a request: a whole request (head
 // and body) must arrive within `requestLimit` of its first byte, an idle
@@ -36,3 +38,5 @@ private:
     Limits m_limits;
     ConnectionGate m_gate;
 };
+
+} // namespace upgrade_server

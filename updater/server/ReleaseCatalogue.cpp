@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+namespace upgrade_server {
+
 ReleaseCatalogue::ReleaseCatalogue(const QString &root, const QMap<QString, QString> &versions,
                                    const QString &defaultVersion)
     : m_root(QFileInfo(root).canonicalFilePath())
@@ -69,3 +71,5 @@ QString ReleaseCatalogue::resolve(const QString &requestPath) const
         return QString();
     return real;
 }
+
+} // namespace upgrade_server

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QString>
 
+namespace upgrade_server {
+
 // The files of a release folder as the upgrade server offers them.
 class ReleaseCatalogue {
 public:
@@ -31,3 +33,5 @@ private:
     QMap<QString, QString> m_versions;
     QString m_defaultVersion;
 };
+
+} // namespace upgrade_server

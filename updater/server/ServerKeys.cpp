@@ -7,6 +7,8 @@
 #include <crypto++/rsa.h>
 #include <crypto++/sha.h>
 
+namespace upgrade_server {
+
 namespace ServerKeys {
 
 namespace {
@@ -78,3 +80,5 @@ bool decryptKey(const std::string &privateKeyHex, const std::string &cipherHex, 
 }
 
 } // namespace ServerKeys
+
+} // namespace upgrade_server

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace upgrade_server {
+
 // The server's side of the key exchange.
 namespace ServerKeys {
 
@@ -18,3 +20,5 @@ std::string publicKeyOf(const std::string &privateKeyHex);
 bool decryptKey(const std::string &privateKeyHex, const std::string &cipherHex, std::string &plain);
 
 } // namespace ServerKeys
+
+} // namespace upgrade_server

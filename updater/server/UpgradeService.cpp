@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+namespace upgrade_server {
+
 namespace {
 
 // The client builds its keys from these characters only.
@@ -67,7 +69,8 @@ UpgradeService::Answer UpgradeService::exchange(const std::string &requestBody, 
     if (!ServerKeys::decryptKey(m_privateKeyHex, keyHex, sessionKey) || !isSessionKey(sessionKey))
         return badRequest();
 
-    const std::string innerText = SessionCipher::decryptText(sessionKey, SessionCipher::ivText, valueHex);
+    const std::string innerText =
+        updater::SessionCipher::decryptText(sessionKey, updater::SessionCipher::ivText, valueHex);
     const QJsonDocument inner = QJsonDocument::fromJson(QByteArray::fromStdString(innerText));
     const QString token = inner.object().value(QStringLiteral("token")).toString();
 
@@ -89,5 +92,8 @@ UpgradeService::Answer UpgradeService::exchange(const std::string &requestBody, 
         reply.insert(QStringLiteral("files"), files);
     }
     const QByteArray replyText = QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)).toLocal8Bit();
-    return {200, SessionCipher::encryptText(sessionKey, SessionCipher::ivText, replyText.toStdString())};
+    return {200,
+            updater::SessionCipher::encryptText(sessionKey, updater::SessionCipher::ivText, replyText.toStdString())};
 }
+
+} // namespace upgrade_server

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace upgrade_server {
+
 // The exchange of the upgrade server: decrypts the session key and the
 // request, checks the token and answers with the encrypted file list.
 class UpgradeService {
@@ -29,3 +31,5 @@ private:
     QSet<QString> m_tokens;
     ReleaseCatalogue m_catalogue;
 };
+
+} // namespace upgrade_server

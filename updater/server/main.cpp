@@ -16,6 +16,8 @@
 #include <fstream>
 #include <memory>
 
+using namespace upgrade_server;
+
 namespace {
 
 using std::chrono::milliseconds;
