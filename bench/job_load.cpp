@@ -66,7 +66,7 @@ bool writeProgram(const Job &job, const QString &path)
 {
     KerfGen plugin;
     plugin.setMachineType(job.dialect);
-    return writeJobProgram(plugin, job, path);
+    return writeJobProgram(&plugin, job, path);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ int writeReference(const QString &folder)
         const int xcss[] = {0, 0, 1, 24};
         for (int k = 0; k < 4; ++k)
             plugin.xcssParams[k] = xcss[k];
-        if (!writeJobProgram(plugin, job, QDir(folder).filePath(programName(dialect))))
+        if (!writeJobProgram(&plugin, job, QDir(folder).filePath(programName(dialect))))
             return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "DxfImport.h"
 #include "JobFile.h"
 #include "JobJson.h"
+#include "JobProgram.h"
 #include "KerfgenCounters.h"
 #include "KerfgenxJob.h"
 #include "QL_GcodeInterface.h"
@@ -205,10 +206,7 @@ int writeKerfgen(const CamRequest &r, const cam::SheetPlan &plan, const QString 
     }
     const Staging staging(r.program);
     plugin->setMachineType(job.dialect);
-    plugin->setFileName(staging.file);
-    plugin->setParameters(job.settings);
-    plugin->setSheet(job.sheet.get());
-    if (!staging.folder.isValid() || !plugin->writeProgram(job.markList(), job.partList()) || !staging.commit()) {
+    if (!staging.folder.isValid() || !writeJobProgram(plugin, job, staging.file) || !staging.commit()) {
         fail(QStringLiteral("%1: the program was not written").arg(r.program));
         return 1;
     }

@@ -4,6 +4,7 @@
 #include "DxfImport.h"
 #include "JobFile.h"
 #include "JobJson.h"
+#include "JobProgram.h"
 #include "KerfgenxJob.h"
 #include "Nesting.h"
 #include "QL_GcodeInterface.h"
@@ -208,10 +209,7 @@ bool writeKerfgenSheet(QL_GcodeInterface *plugin, const NestRequest &r, const ca
         return false;
     const QString program = base + QStringLiteral(".nc");
     plugin->setMachineType(job.dialect);
-    plugin->setFileName(program);
-    plugin->setParameters(job.settings);
-    plugin->setSheet(job.sheet.get());
-    if (!plugin->writeProgram(job.markList(), job.partList())) {
+    if (!writeJobProgram(plugin, job, program)) {
         error = QStringLiteral("%1: the program was not written").arg(program);
         return false;
     }
