@@ -4,9 +4,11 @@
 // before (the whole file as one JSON document) runs by turns too. Before
 // reporting, the job the host loads is checked to be, bit for bit, the job
 // generated, and the one the document reader builds.
+#include "JobProgram.h"
 #include "JobReaders.h"
 #include "KerfGen.h"
 #include "ProcessMemory.h"
+#include "RunFigures.h"
 #include "SheetJob.h"
 #include "Spread.h"
 
@@ -60,14 +62,11 @@ Figures measure(const std::function<bool()> &work, bool &ok)
     return f;
 }
 
-bool writeProgram(Job &job, const QString &path)
+bool writeProgram(const Job &job, const QString &path)
 {
     KerfGen plugin;
     plugin.setMachineType(job.dialect);
-    plugin.setFileName(path);
-    plugin.setParameters(job.settings);
-    plugin.setSheet(job.sheet.get());
-    return plugin.writeProgram(job.markList(), job.partList());
+    return writeJobProgram(&plugin, job, path);
 }
 
 } // namespace
@@ -95,7 +94,7 @@ int main(int argc, char *argv[])
     streamed = Job();
     document = Job();
 
-    std::vector<double> load, loadCpu, loadPeak, write, writeCpu, before, beforeCpu, beforePeak;
+    RunFigures load, write, before;
     std::vector<double> loadToWrite, loadToWriteCpu, loadToBefore;
     bool ok = true;
     for (int run = 0; run < kRuns; ++run) {
@@ -106,14 +105,9 @@ int main(int argc, char *argv[])
         Job old;
         const Figures d = measure([&] { return readJobDocument(jobPath, kDialects, old, error); }, ok);
         old = Job();
-        load.push_back(l.seconds);
-        loadCpu.push_back(l.cpuSeconds);
-        loadPeak.push_back(l.peakAddsMiB);
-        write.push_back(w.seconds);
-        writeCpu.push_back(w.cpuSeconds);
-        before.push_back(d.seconds);
-        beforeCpu.push_back(d.cpuSeconds);
-        beforePeak.push_back(d.peakAddsMiB);
+        load.add(l.seconds, l.cpuSeconds, l.peakAddsMiB);
+        write.add(w.seconds, w.cpuSeconds);
+        before.add(d.seconds, d.cpuSeconds, d.peakAddsMiB);
         loadToWrite.push_back(l.seconds / w.seconds);
         loadToWriteCpu.push_back(l.cpuSeconds / w.cpuSeconds);
         loadToBefore.push_back(l.seconds / d.seconds);
@@ -126,12 +120,9 @@ int main(int argc, char *argv[])
                 QFileInfo(jobPath).size() / 1048576.0, kRuns);
     std::printf("  checked: the job loaded is the job generated, entity for entity\n");
     std::printf("  %-34s %-24s %-24s %s\n", "", "wall s", "cpu s", "peak adds MiB");
-    std::printf("  %-34s %-24s %-24s %s\n", "load (stream reader)", shown(spreadOf(load), 3).c_str(),
-                shown(spreadOf(loadCpu), 3).c_str(), shown(spreadOf(loadPeak), 0).c_str());
-    std::printf("  %-34s %-24s %-24s\n", "write of the same job, dialect 1", shown(spreadOf(write), 3).c_str(),
-                shown(spreadOf(writeCpu), 3).c_str());
-    std::printf("  %-34s %-24s %-24s %s\n", "load as before (whole document)", shown(spreadOf(before), 3).c_str(),
-                shown(spreadOf(beforeCpu), 3).c_str(), shown(spreadOf(beforePeak), 0).c_str());
+    printRunRow(34, "load (stream reader)", load);
+    printRunRow(34, "write of the same job, dialect 1", write);
+    printRunRow(34, "load as before (whole document)", before);
     std::printf("  ratio load / write: wall %s, cpu %s\n", shown(spreadOf(loadToWrite), 2).c_str(),
                 shown(spreadOf(loadToWriteCpu), 2).c_str());
     std::printf("  ratio load / before: wall %s\n", shown(spreadOf(loadToBefore), 2).c_str());

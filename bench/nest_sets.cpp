@@ -7,6 +7,7 @@
 #include "ArcMath.h"
 #include "ContourPolygon.h"
 #include "Nesting.h"
+#include "PartShapes.h"
 #include "PlacementCheck.h"
 
 #include <QDir>
@@ -22,49 +23,6 @@
 #include <random>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-cam::Contour polygon(const std::vector<cam::Point> &points)
-{
-    cam::Contour c;
-    c.closed = true;
-    for (size_t i = 0; i < points.size(); ++i)
-        c.segments.push_back({points[i], points[(i + 1) % points.size()], 0});
-    return c;
-}
-
-cam::Contour circle(double cx, double cy, double r)
-{
-    cam::Contour c;
-    c.closed = true;
-    c.segments.push_back({{cx + r, cy}, {cx - r, cy}, 1});
-    c.segments.push_back({{cx - r, cy}, {cx + r, cy}, 1});
-    return c;
-}
-
-cam::Part flange(double r, int holes, double hole)
-{
-    cam::Part part{circle(0, 0, r), {}};
-    for (int k = 0; k < holes; ++k)
-        part.holes.push_back(circle(0.72 * r * std::cos(2 * kPi * k / holes), 0.72 * r * std::sin(2 * kPi * k / holes), hole));
-    return part;
-}
-
-cam::Part gusset(double w, double arm, double fillet)
-{
-    cam::Contour c;
-    c.closed = true;
-    auto line = [&c](cam::Point a, cam::Point b) { c.segments.push_back({a, b, 0}); };
-    line({0, 0}, {w, 0});
-    line({w, 0}, {w, arm});
-    line({w, arm}, {arm + fillet, arm});
-    c.segments.push_back({{arm + fillet, arm}, {arm, arm + fillet}, -std::tan(kPi / 8)});
-    line({arm, arm + fillet}, {arm, w});
-    line({arm, w}, {0, w});
-    line({0, w}, {0, 0});
-    return {c, {}};
-}
 
 struct Set {
     const char *name;
@@ -82,15 +40,14 @@ std::vector<Set> sets()
     for (int k = 0; k < 200; ++k) {
         const double w = std::round(between(60, 400));
         const double h = std::round(between(40, 300));
-        rectangles.orders.push_back({QStringLiteral("rect %1").arg(k + 1),
-                                     {polygon({{0, 0}, {w, 0}, {w, h}, {0, h}}), {}}, 1});
+        rectangles.orders.push_back({QStringLiteral("rect %1").arg(k + 1), rectangle(w, h), 1});
     }
     result.push_back(rectangles);
 
     Set mixed{"100 flanges + 100 gussets", {}, false};
     for (int k = 0; k < 10; ++k) {
         const double r = std::round(between(50, 140));
-        mixed.orders.push_back({QStringLiteral("flange %1").arg(k + 1), flange(r, 4 + k % 5, r / 10), 10});
+        mixed.orders.push_back({QStringLiteral("flange %1").arg(k + 1), flange(r, 4 + k % 5, r / 10, 0.72), 10});
         const double w = std::round(between(150, 400));
         mixed.orders.push_back({QStringLiteral("gusset %1").arg(k + 1), gusset(w, std::round(w / 4), 10), 10});
     }

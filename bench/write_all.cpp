@@ -7,7 +7,9 @@
 // of each are checked to be the same bytes (the clock dialect 76 prints
 // aside). The host's own part is what it takes beyond the reference.
 #include "ChildProcess.h"
+#include "JobProgram.h"
 #include "KerfGen.h"
+#include "RunFigures.h"
 #include "SheetJob.h"
 #include "Spread.h"
 
@@ -37,7 +39,7 @@ int writeReference(const QString &folder)
     QDir().mkpath(folder);
     KerfGen plugin;
     for (int dialect = 1; dialect <= kDialects; ++dialect) {
-        Job job = generateSheetJob(kParts, kPathMoves);
+        const Job job = generateSheetJob(kParts, kPathMoves);
         plugin.setMachineType(dialect);
         // The values the host hands over while no dialog was ever accepted.
         const double area[] = {0.02, 0.06, 0.1};
@@ -46,10 +48,7 @@ int writeReference(const QString &folder)
         const int xcss[] = {0, 0, 1, 24};
         for (int k = 0; k < 4; ++k)
             plugin.xcssParams[k] = xcss[k];
-        plugin.setFileName(QDir(folder).filePath(programName(dialect)));
-        plugin.setParameters(job.settings);
-        plugin.setSheet(job.sheet.get());
-        if (!plugin.writeProgram(job.markList(), job.partList()))
+        if (!writeJobProgram(&plugin, job, QDir(folder).filePath(programName(dialect))))
             return 1;
     }
     return 0;
@@ -98,7 +97,8 @@ int main(int argc, char *argv[])
     const QString self = QCoreApplication::applicationFilePath();
     const QString home = dir.filePath(QStringLiteral("home"));
 
-    std::vector<double> hostWall, refWall, hostCpu, refCpu, hostPeak, refPeak, ratio, cpuRatio, own, ownCpu;
+    RunFigures hostRuns, refRuns;
+    std::vector<double> ratio, cpuRatio, own, ownCpu;
     for (int run = 0; run < kRuns; ++run) {
         const ChildRun h = runChild(host, {QStringLiteral("write"), jobPath, QStringLiteral("--all"), QStringLiteral("host")},
                                     work.path(), home);
@@ -116,12 +116,8 @@ int main(int argc, char *argv[])
                 return 1;
             }
         }
-        hostWall.push_back(h.wallSeconds);
-        refWall.push_back(r.wallSeconds);
-        hostCpu.push_back(h.cpuSeconds);
-        refCpu.push_back(r.cpuSeconds);
-        hostPeak.push_back(h.peakMiB);
-        refPeak.push_back(r.peakMiB);
+        hostRuns.add(h.wallSeconds, h.cpuSeconds, h.peakMiB);
+        refRuns.add(r.wallSeconds, r.cpuSeconds, r.peakMiB);
         ratio.push_back(h.wallSeconds / r.wallSeconds);
         own.push_back(h.wallSeconds - r.wallSeconds);
         cpuRatio.push_back(h.cpuSeconds / r.cpuSeconds);
@@ -131,10 +127,8 @@ int main(int argc, char *argv[])
                 kParts, moves, kDialects, kRuns);
     std::printf("  checked: the host and the reference wrote the same %d programs\n", kDialects);
     std::printf("  %-36s %-24s %-24s %s\n", "", "wall s", "cpu s", "peak MiB");
-    std::printf("  %-36s %-24s %-24s %s\n", "quorlex-host write --all", shown(spreadOf(hostWall), 3).c_str(),
-                shown(spreadOf(hostCpu), 3).c_str(), shown(spreadOf(hostPeak), 0).c_str());
-    std::printf("  %-36s %-24s %-24s %s\n", "reference: the 76 writes alone", shown(spreadOf(refWall), 3).c_str(),
-                shown(spreadOf(refCpu), 3).c_str(), shown(spreadOf(refPeak), 0).c_str());
+    printRunRow(36, "quorlex-host write --all", hostRuns);
+    printRunRow(36, "reference: the 76 writes alone", refRuns);
     std::printf("  ratio host / reference: wall %s, cpu %s\n", shown(spreadOf(ratio), 2).c_str(),
                 shown(spreadOf(cpuRatio), 2).c_str());
     std::printf("  the host's own part (host - reference): wall %s s, cpu %s s\n", shown(spreadOf(own), 3).c_str(),

@@ -3,22 +3,22 @@
 #include "DxfImport.h"
 #include "JobFile.h"
 #include "JobJson.h"
+#include "JobProgram.h"
+#include "KerfgenCounters.h"
 #include "KerfgenxJob.h"
-#include "ProgramPicture.h"
-#include "ProgramSummary.h"
 #include "QL_GcodeInterface.h"
 #include "QL_GcodeXInterface.h"
+#include "ReadBackPicture.h"
+#include "SaveWhole.h"
 #include "SheetFit.h"
 #include "SheetPlan.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -143,9 +143,9 @@ void printFound(const cam::Drawing &drawing, const cam::ImportReport &report, co
 
 bool saveJson(const QString &path, const QJsonObject &job, QString &error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(job).toJson()) < 0 || !file.commit()) {
-        error = QStringLiteral("%1: cannot write the job (%2)").arg(path, file.errorString());
+    QString reason;
+    if (!saveWhole(path, QJsonDocument(job).toJson(), reason)) {
+        error = QStringLiteral("%1: cannot write the job (%2)").arg(path, reason);
         return false;
     }
     return true;
@@ -170,25 +170,14 @@ struct Staging {
 };
 
 // Draws the program read back, on the sheet's outline, as `read` does.
-bool drawPicture(Shx_Container *result, const Shx_Container *sheet, const QString &base, const QString &title)
+bool drawPicture(Shx_Container *result, const Shx_Container *sheet, const CamRequest &r, const QString &machine)
 {
-    const std::unique_ptr<Shx_Container> program(result);
-    const ProgramSummary summary = summarize(*program);
-    const ProgramPicture picture(*program, summary, sheet, title);
-    const bool drawn = picture.writeSvg(base + QStringLiteral(".svg")) && picture.writePng(base + QStringLiteral(".png"));
-    out() << QStringLiteral("picture:      %1.svg, %1.png\n").arg(base);
+    QString error;
+    const bool drawn = drawReadBack(result, sheet, r.program, machine, r.picture, error);
+    out() << QStringLiteral("picture:      %1.svg, %1.png\n").arg(r.picture);
     if (!drawn)
-        fail(QStringLiteral("could not write the picture %1.svg / %1.png").arg(base));
+        fail(error);
     return drawn;
-}
-
-void printCounters(QL_GcodeInterface *plugin)
-{
-    out() << QStringLiteral("cut length:   %1 mm\n").arg(plugin->cutLength(), 0, 'f', 3)
-          << QStringLiteral("rapid length: %1 mm\n").arg(plugin->rapidLength(), 0, 'f', 3)
-          << QStringLiteral("mark length:  %1 mm\n").arg(plugin->markLength(), 0, 'f', 3)
-          << QStringLiteral("pierces:      %1\n").arg(plugin->pierceCount())
-          << QStringLiteral("lines:        %1\n").arg(plugin->lineCount());
 }
 
 // The job goes through the job reader like any job file, so the program is
@@ -217,16 +206,13 @@ int writeKerfgen(const CamRequest &r, const cam::SheetPlan &plan, const QString 
     }
     const Staging staging(r.program);
     plugin->setMachineType(job.dialect);
-    plugin->setFileName(staging.file);
-    plugin->setParameters(job.settings);
-    plugin->setSheet(job.sheet.get());
-    if (!staging.folder.isValid() || !plugin->writeProgram(job.markList(), job.partList()) || !staging.commit()) {
+    if (!staging.folder.isValid() || !writeJobProgram(plugin, job, staging.file) || !staging.commit()) {
         fail(QStringLiteral("%1: the program was not written").arg(r.program));
         return 1;
     }
     out() << QStringLiteral("program:      %1\n").arg(r.program)
           << QStringLiteral("dialect:      %1\n").arg(plugin->machineTypeName());
-    printCounters(plugin);
+    printKerfgenCounters(plugin);
     if (!r.withPicture)
         return 0;
 
@@ -236,8 +222,7 @@ int writeKerfgen(const CamRequest &r, const cam::SheetPlan &plan, const QString 
         fail(QStringLiteral("could not read %1 back").arg(r.program));
         return 1;
     }
-    const QString title = QStringLiteral("%1  ·  %2").arg(QFileInfo(r.program).fileName(), plugin->machineTypeName());
-    return drawPicture(result, job.sheet.get(), r.picture, title) ? 0 : 1;
+    return drawPicture(result, job.sheet.get(), r, plugin->machineTypeName()) ? 0 : 1;
 }
 
 int writeKerfgenx(const CamRequest &r, const cam::SheetPlan &plan, const QString &jobPath)
@@ -281,8 +266,7 @@ int writeKerfgenx(const CamRequest &r, const cam::SheetPlan &plan, const QString
         fail(QStringLiteral("could not read %1 back").arg(r.program));
         return 1;
     }
-    const QString title = QStringLiteral("%1  ·  %2").arg(QFileInfo(r.program).fileName(), plugin->machineName(job.family));
-    return drawPicture(result, job.sheet.get(), r.picture, title) ? 0 : 1;
+    return drawPicture(result, job.sheet.get(), r, plugin->machineName(job.family)) ? 0 : 1;
 }
 
 } // namespace

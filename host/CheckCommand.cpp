@@ -1,6 +1,7 @@
 #include "HostCommands.h"
 
 #include "JobFile.h"
+#include "KerfgenCounters.h"
 #include "QL_GcodeInterface.h"
 
 namespace {
@@ -14,15 +15,6 @@ void configure(QL_GcodeInterface *plugin, const Job &job)
     plugin->setSheet(job.sheet.get());
     if (job.hasOrigin)
         plugin->setOrigin(job.origin);
-}
-
-void printCounters(QL_GcodeInterface *plugin)
-{
-    out() << QStringLiteral("cut length:   %1 mm\n").arg(plugin->cutLength(), 0, 'f', 3)
-          << QStringLiteral("rapid length: %1 mm\n").arg(plugin->rapidLength(), 0, 'f', 3)
-          << QStringLiteral("mark length:  %1 mm\n").arg(plugin->markLength(), 0, 'f', 3)
-          << QStringLiteral("pierces:      %1\n").arg(plugin->pierceCount())
-          << QStringLiteral("lines:        %1\n").arg(plugin->lineCount());
 }
 
 } // namespace
@@ -48,7 +40,7 @@ int checkCommand(const QStringList &args)
           << QStringLiteral("dialect:      %1\n").arg(plugin->machineTypeName())
           << QStringLiteral("records:      %1 parts, %2 marks\n").arg(job.parts.size()).arg(job.marks.size())
           << QStringLiteral("origin:       (%1, %2)\n").arg(plugin->origin.x).arg(plugin->origin.y);
-    printCounters(plugin);
+    printKerfgenCounters(plugin);
     out().flush();
     return 0;
 }

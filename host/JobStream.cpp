@@ -54,44 +54,63 @@ public:
         KeysSeen seen;
         if (!m_in.beginObject())
             return false;
+        const bool read = members(names, seen, [this](int key) {
+            switch (key) {
+            case Dialect:
+                return dialect();
+            case Settings:
+                return settings();
+            case Sheet: {
+                m_job.sheet = std::make_unique<Shx_Container>();
+                const bool ok = entities(*m_job.sheet);
+                m_job.sheet->updateBounds();
+                return ok;
+            }
+            case Origin: {
+                const bool ok = point(m_job.origin);
+                m_job.hasOrigin = true;
+                return ok;
+            }
+            case Marks:
+                return records(m_job.marks);
+            case Parts:
+                return records(m_job.parts);
+            default:
+                return m_in.skipValue();
+            }
+        });
+        return read && seen.has(Dialect) && seen.has(Parts) && m_in.atEnd();
+    }
+
+private:
+    // Reads the open object's members: each known key at most once, every
+    // key handed to `member` with its index in `names` (-1 when unknown).
+    template <size_t N, class Member>
+    bool members(const std::string_view (&names)[N], KeysSeen &seen, Member member)
+    {
         while (m_in.nextKey(m_key)) {
             const int key = keyIndex(m_key, names);
             if (key >= 0 && !seen.first(key))
                 return false;
-            bool ok = true;
-            switch (key) {
-            case Dialect:
-                ok = dialect();
-                break;
-            case Settings:
-                ok = settings();
-                break;
-            case Sheet:
-                m_job.sheet = std::make_unique<Shx_Container>();
-                ok = entities(*m_job.sheet);
-                m_job.sheet->updateBounds();
-                break;
-            case Origin:
-                ok = point(m_job.origin);
-                m_job.hasOrigin = true;
-                break;
-            case Marks:
-                ok = records(m_job.marks);
-                break;
-            case Parts:
-                ok = records(m_job.parts);
-                break;
-            default:
-                ok = m_in.skipValue();
-                break;
-            }
-            if (!ok)
+            if (!member(key))
                 return false;
         }
-        return !m_in.failed() && seen.has(Dialect) && seen.has(Parts) && m_in.atEnd();
+        return !m_in.failed();
     }
 
-private:
+    // Reads an array, each of its values through `item`.
+    template <class Item>
+    bool items(Item item)
+    {
+        if (m_in.peek() != JsonStream::Array || !m_in.beginArray())
+            return false;
+        while (m_in.nextItem()) {
+            if (!item())
+                return false;
+        }
+        return !m_in.failed();
+    }
+
     bool number(double &value) { return m_in.peek() == JsonStream::Number && m_in.readNumber(value); }
 
     bool flag(bool &value) { return m_in.peek() == JsonStream::Boolean && m_in.readBoolean(value); }
@@ -135,44 +154,29 @@ private:
         std::string type;
         if (m_in.peek() != JsonStream::Object || !m_in.beginObject())
             return false;
-        while (m_in.nextKey(m_key)) {
-            const int key = keyIndex(m_key, names);
-            if (key >= 0 && !seen.first(key))
-                return false;
-            bool ok = true;
+        const bool read = members(names, seen, [&](int key) {
             switch (key) {
             case Type:
-                ok = m_in.peek() == JsonStream::String && m_in.readString(type);
-                break;
+                return m_in.peek() == JsonStream::String && m_in.readString(type);
             case From:
-                ok = point(from);
-                break;
+                return point(from);
             case To:
-                ok = point(to);
-                break;
+                return point(to);
             case Center:
-                ok = point(center);
-                break;
+                return point(center);
             case Radius:
-                ok = number(radius);
-                break;
+                return number(radius);
             case Start:
-                ok = number(start);
-                break;
+                return number(start);
             case End:
-                ok = number(end);
-                break;
+                return number(end);
             case Clockwise:
-                ok = flag(clockwise);
-                break;
+                return flag(clockwise);
             default:
-                ok = m_in.skipValue();
-                break;
+                return m_in.skipValue();
             }
-            if (!ok)
-                return false;
-        }
-        if (m_in.failed())
+        });
+        if (!read)
             return false;
         if (type == "line") {
             if (!seen.has(From) || !seen.has(To))
@@ -194,13 +198,7 @@ private:
 
     bool entities(Shx_Container &into)
     {
-        if (m_in.peek() != JsonStream::Array || !m_in.beginArray())
-            return false;
-        while (m_in.nextItem()) {
-            if (!entity(into))
-                return false;
-        }
-        return !m_in.failed();
+        return items([&] { return entity(into); });
     }
 
     // A section given as null is no section, as if it were left out.
@@ -222,49 +220,29 @@ private:
             return false;
         into.push_back(std::make_unique<ContourRecord>());
         ContourRecord &record = *into.back();
-        while (m_in.nextKey(m_key)) {
-            const int key = keyIndex(m_key, names);
-            if (key >= 0 && !seen.first(key))
-                return false;
-            bool ok = true;
+        return members(names, seen, [&](int key) {
             switch (key) {
             case LeadIn:
-                ok = section(record.leadIn);
-                break;
+                return section(record.leadIn);
             case Path:
-                ok = section(record.path);
-                break;
+                return section(record.path);
             case PathExtra:
-                ok = section(record.pathExtra);
-                break;
+                return section(record.pathExtra);
             case Tail:
-                ok = section(record.tail);
-                break;
+                return section(record.tail);
             case AreaClassed:
-                ok = flag(record.areaClassed);
-                break;
+                return flag(record.areaClassed);
             case KerfRight:
-                ok = flag(record.kerfRight);
-                break;
+                return flag(record.kerfRight);
             default:
-                ok = m_in.skipValue();
-                break;
+                return m_in.skipValue();
             }
-            if (!ok)
-                return false;
-        }
-        return !m_in.failed();
+        });
     }
 
     bool records(std::vector<std::unique_ptr<ContourRecord>> &into)
     {
-        if (m_in.peek() != JsonStream::Array || !m_in.beginArray())
-            return false;
-        while (m_in.nextItem()) {
-            if (!record(into))
-                return false;
-        }
-        return !m_in.failed();
+        return items([&] { return record(into); });
     }
 
     JsonStream &m_in;

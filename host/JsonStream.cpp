@@ -48,28 +48,12 @@ bool JsonStream::beginArray()
     return expect('[');
 }
 
-bool JsonStream::nextKey(std::string &key)
+bool JsonStream::nextMember(char close)
 {
     skipSpace();
     if (m_failed)
         return false;
-    if (peekByte() == '}') {
-        get();
-        m_first = false;
-        return false;
-    }
-    if (!m_first && !expect(','))
-        return false;
-    m_first = false;
-    return readString(key) && expect(':');
-}
-
-bool JsonStream::nextItem()
-{
-    skipSpace();
-    if (m_failed)
-        return false;
-    if (peekByte() == ']') {
+    if (peekByte() == close) {
         get();
         m_first = false;
         return false;
@@ -78,6 +62,16 @@ bool JsonStream::nextItem()
         return false;
     m_first = false;
     return true;
+}
+
+bool JsonStream::nextKey(std::string &key)
+{
+    return nextMember('}') && readString(key) && expect(':');
+}
+
+bool JsonStream::nextItem()
+{
+    return nextMember(']');
 }
 
 bool JsonStream::readString(std::string &text)

@@ -92,6 +92,9 @@ private:
         get();
         return true;
     }
+    // Past the ',' before the next member or item; false, past `close`, at
+    // the container's end.
+    bool nextMember(char close);
     bool fail();
     bool refill();
     bool readLiteral(const char *word);

@@ -4,23 +4,22 @@
 #include "DxfImport.h"
 #include "JobFile.h"
 #include "JobJson.h"
+#include "JobProgram.h"
 #include "KerfgenxJob.h"
 #include "Nesting.h"
-#include "ProgramPicture.h"
-#include "ProgramSummary.h"
 #include "QL_GcodeInterface.h"
 #include "QL_GcodeXInterface.h"
+#include "ReadBackPicture.h"
+#include "SaveWhole.h"
 #include "SheetPlan.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -186,20 +185,12 @@ bool importDrawings(const NestRequest &r, Orders &orders, QString &error)
 
 bool saveText(const QString &path, const QByteArray &text, QString &error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit()) {
-        error = QStringLiteral("%1: cannot write (%2)").arg(path, file.errorString());
+    QString reason;
+    if (!saveWhole(path, text, reason)) {
+        error = QStringLiteral("%1: cannot write (%2)").arg(path, reason);
         return false;
     }
     return true;
-}
-
-bool drawPicture(Shx_Container *result, const Shx_Container *sheet, const QString &base, const QString &title)
-{
-    const std::unique_ptr<Shx_Container> program(result);
-    const ProgramSummary summary = summarize(*program);
-    const ProgramPicture picture(*program, summary, sheet, title);
-    return picture.writeSvg(base + QStringLiteral(".svg")) && picture.writePng(base + QStringLiteral(".png"));
 }
 
 // One sheet's program through the job file, as `write` would make it from
@@ -218,10 +209,7 @@ bool writeKerfgenSheet(QL_GcodeInterface *plugin, const NestRequest &r, const ca
         return false;
     const QString program = base + QStringLiteral(".nc");
     plugin->setMachineType(job.dialect);
-    plugin->setFileName(program);
-    plugin->setParameters(job.settings);
-    plugin->setSheet(job.sheet.get());
-    if (!plugin->writeProgram(job.markList(), job.partList())) {
+    if (!writeJobProgram(plugin, job, program)) {
         error = QStringLiteral("%1: the program was not written").arg(program);
         return false;
     }
@@ -230,12 +218,7 @@ bool writeKerfgenSheet(QL_GcodeInterface *plugin, const NestRequest &r, const ca
         error = QStringLiteral("could not read %1 back").arg(program);
         return false;
     }
-    const QString title = QStringLiteral("%1  ·  %2").arg(QFileInfo(program).fileName(), plugin->machineTypeName());
-    if (!drawPicture(result, job.sheet.get(), base, title)) {
-        error = QStringLiteral("could not write the picture %1.svg / %1.png").arg(base);
-        return false;
-    }
-    return true;
+    return drawReadBack(result, job.sheet.get(), program, plugin->machineTypeName(), base, error);
 }
 
 bool writeKerfgenxSheet(const NestRequest &r, const cam::SheetPlan &plan, const QString &base, QString &error)
@@ -267,12 +250,7 @@ bool writeKerfgenxSheet(const NestRequest &r, const cam::SheetPlan &plan, const 
         error = QStringLiteral("could not read %1 back").arg(program);
         return false;
     }
-    const QString title = QStringLiteral("%1  ·  %2").arg(QFileInfo(program).fileName(), plugin->machineName(job.family));
-    if (!drawPicture(result, job.sheet.get(), base, title)) {
-        error = QStringLiteral("could not write the picture %1.svg / %1.png").arg(base);
-        return false;
-    }
-    return true;
+    return drawReadBack(result, job.sheet.get(), program, plugin->machineName(job.family), base, error);
 }
 
 // The nested sheet's cuts: kerf side, leads (kept off the neighbours, as

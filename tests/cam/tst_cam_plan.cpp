@@ -1,5 +1,6 @@
 // Sheet preparation: kerf side and direction, leads in the scrap that cross
 // nothing, holes before their part, short rapids.
+#include "PartShapes.h"
 #include "SegmentGeometry.h"
 #include "SheetPlan.h"
 
@@ -11,29 +12,15 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-cam::Contour rectangle(double x, double y, double w, double h)
+cam::Contour box(double x, double y, double w, double h)
 {
-    cam::Contour c;
-    c.closed = true;
-    const cam::Point p[] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-    for (int k = 0; k < 4; ++k)
-        c.segments.push_back({p[k], p[(k + 1) % 4], 0});
-    return c;
-}
-
-cam::Contour circle(double x, double y, double r)
-{
-    cam::Contour c;
-    c.closed = true;
-    c.segments.push_back({{x + r, y}, {x - r, y}, 1});
-    c.segments.push_back({{x - r, y}, {x + r, y}, 1});
-    return c;
+    return polygon({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
 }
 
 // A plate with a round hole, a square hole and a small round hole.
 cam::Part plate(double x, double y)
 {
-    return {rectangle(x, y, 200, 100), {circle(x + 40, y + 50, 20), rectangle(x + 100, y + 30, 40, 40),
+    return {box(x, y, 200, 100), {circle(x + 40, y + 50, 20), box(x + 100, y + 30, 40, 40),
                                         circle(x + 170, y + 50, 3)}};
 }
 
@@ -157,8 +144,8 @@ private Q_SLOTS:
     // Two parts 1 mm apart: no lead may reach into the neighbour.
     void leadsKeepOffTheNeighbour()
     {
-        const std::vector<cam::Part> parts{{rectangle(0, 0, 100, 100), {}}, {rectangle(101, 0, 100, 100), {}},
-                                           {rectangle(0, 101, 201, 2), {}}};
+        const std::vector<cam::Part> parts{{box(0, 0, 100, 100), {}}, {box(101, 0, 100, 100), {}},
+                                           {box(0, 101, 201, 2), {}}};
         const cam::SheetPlan plan = cam::planSheet(parts, {}, {}, {});
         checkLeads(parts, plan);
     }

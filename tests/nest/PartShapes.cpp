@@ -30,12 +30,12 @@ cam::Part lShape(double w, double arm)
     return {polygon({{0, 0}, {w, 0}, {w, arm}, {arm, arm}, {arm, w}, {0, w}}), {}};
 }
 
-cam::Part flange(double r, int n, double hole)
+cam::Part flange(double r, int n, double hole, double boltShare)
 {
     cam::Part part{circle(0, 0, r), {}};
     for (int k = 0; k < n; ++k) {
         const double a = 2 * M_PI * k / n;
-        part.holes.push_back(circle(0.7 * r * std::cos(a), 0.7 * r * std::sin(a), hole));
+        part.holes.push_back(circle(boltShare * r * std::cos(a), boltShare * r * std::sin(a), hole));
     }
     return part;
 }

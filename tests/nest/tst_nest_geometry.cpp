@@ -118,7 +118,7 @@ void TestNestGeometry::insideWithArcs()
     QFETCH(double, x);
     QFETCH(double, y);
     QFETCH(bool, inside);
-    const cam::Part part = flange(100, 6, 10);
+    const cam::Part part = flange(100, 6, 10, 0.7);
     QCOMPARE(nest::inMaterial({x, y}, part), inside);
     QCOMPARE(nest::inMaterial({x, y}, {nest::reversed(part.outer), part.holes}), inside);
 }
@@ -136,7 +136,7 @@ void TestNestGeometry::polygonEnclosesArcs()
 {
     // Every point of every arc lies inside (or on) the enclosing polygon,
     // and on the room polygon's outside for a hole.
-    for (const cam::Part &part : {flange(100, 6, 10), gusset(200, 50, 20)}) {
+    for (const cam::Part &part : {flange(100, 6, 10, 0.7), gusset(200, 50, 20)}) {
         const ClipperLib::Path outline = nest::contourPolygon(part.outer, true);
         for (const cam::Segment &s : part.outer.segments) {
             if (!nest::isArc(s))

@@ -150,7 +150,7 @@ void TestNestPlacement::spacingAndMarginKept()
 {
     // Flanges (arcs outside) and gussets (an arc inside the corner) on one
     // sheet: every gap measured exactly on the arcs.
-    const std::vector<nest::PartOrder> orders{{QStringLiteral("flange"), flange(80, 6, 8), 5},
+    const std::vector<nest::PartOrder> orders{{QStringLiteral("flange"), flange(80, 6, 8, 0.7), 5},
                                               {QStringLiteral("gusset"), gusset(250, 60, 15), 5}};
     const nest::NestOptions o = sheet(1000, 700, 10, 8);
     const nest::NestResult r = nest::nestParts(orders, o);
@@ -185,7 +185,7 @@ void TestNestPlacement::sheetLimitReportsTheRest()
 
 void TestNestPlacement::sameInputSameResult()
 {
-    const std::vector<nest::PartOrder> orders{{QStringLiteral("flange"), flange(60, 4, 6), 6},
+    const std::vector<nest::PartOrder> orders{{QStringLiteral("flange"), flange(60, 4, 6, 0.7), 6},
                                               {QStringLiteral("L"), lShape(180, 40), 6}};
     const nest::NestOptions o = sheet(1000, 600, 10, 6);
     const nest::NestResult a = nest::nestParts(orders, o);
