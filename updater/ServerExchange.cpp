@@ -52,6 +52,12 @@ QNetworkReply *postJsonFollowing(QNetworkAccessManager *manager, const QString &
         overall.start(int(qMax<qint64>(0, deadline.remainingTime())));
         loop.exec();
     }
+    // A reply that came in whole before its progress was looked at is held
+    // to the same bound.
+    if (reply->bytesAvailable() > replyLimitBytes) {
+        reply->deleteLater();
+        return nullptr;
+    }
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 302)
         return reply;
     reply->deleteLater();
