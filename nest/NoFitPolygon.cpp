@@ -1,17 +1,10 @@
 #include "NoFitPolygon.h"
 
+#include "NestCopy.h"
+
 namespace nest {
 
 namespace {
-
-ClipperLib::Path translated(const ClipperLib::Path &path, ClipperLib::cInt dx, ClipperLib::cInt dy)
-{
-    ClipperLib::Path result;
-    result.reserve(path.size());
-    for (const ClipperLib::IntPoint &p : path)
-        result.push_back({p.X + dx, p.Y + dy});
-    return result;
-}
 
 ClipperLib::Path negated(const ClipperLib::Path &path)
 {
@@ -51,10 +44,10 @@ ClipperLib::Paths overlapRegion(const ClipperLib::Path &stationary, const Clippe
             ClipperLib::ReversePath(path);
         clipper.AddPath(path, ClipperLib::ptSubject, true);
     };
-    add(translated(stationary, -b0.X, -b0.Y), true);
+    add(movedPath(stationary, -b0.X, -b0.Y), true);
     for (const ClipperLib::Path &hole : stationaryHoles)
-        add(translated(hole, -b0.X, -b0.Y), false);
-    add(translated(negated(orbiting), a0.X, a0.Y), true);
+        add(movedPath(hole, -b0.X, -b0.Y), false);
+    add(movedPath(negated(orbiting), a0.X, a0.Y), true);
     ClipperLib::Paths region;
     clipper.Execute(ClipperLib::ctUnion, region, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     return region;
